@@ -18,9 +18,15 @@ const InstClassEntry kPlaceholders[] = {
 #if !CORVANE_X86_COMPONENTS
     {599, 0, &CreateInstOf<CInstMotionDetect>},
 #endif
+#if !CORVANE_X86_COMPONENTS
     {600, 0, &CreateInstOf<CInstVideoSave>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {602, 0, &CreateInstOf<CInstVideoDelay>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {603, 0, &CreateInstOf<CInstVlcAudioStreamIn>},
+#endif
 #if !CORVANE_X86_COMPONENTS
     {648, 0, &CreateInstOf<CInstWebCam>},
 #endif

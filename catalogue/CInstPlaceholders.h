@@ -59,20 +59,29 @@ public:
 };
 #endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/video).
+#if !CORVANE_X86_COMPONENTS
 class CInstVideoSave final : public CInstPlaceholder<25884, 25883> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/video).
+#if !CORVANE_X86_COMPONENTS
 class CInstVideoDelay final : public CInstPlaceholder<25874, 25873> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/video).
+#if !CORVANE_X86_COMPONENTS
 class CInstVlcAudioStreamIn final : public CInstPlaceholder<26400, 26401> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
 // The 32-bit x86 tree defines the working class under this name (components/x86/vision).
 #if !CORVANE_X86_COMPONENTS

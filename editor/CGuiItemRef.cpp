@@ -42,6 +42,25 @@ void CGuiItemRef::OffsetGuiItems(const std::vector<CGuiItemRef>& items, const Gd
     }
 }
 
+std::vector<CGuiItemRef::AnchorMargins> CGuiItemRef::GetAnchorMargins(const std::vector<CGuiItemRef>& items)
+{
+    std::vector<AnchorMargins> margins;
+    margins.reserve(items.size());
+    for (const CGuiItemRef& item : items) {
+        const Gdiplus::RectF* m = item.m_pGui ? item.m_pGui->GetAnchorMargins() : nullptr;
+        margins.push_back(m ? AnchorMargins(*m) : std::nullopt);
+    }
+    return margins;
+}
+
+void CGuiItemRef::SetAnchorMargins(const std::vector<CGuiItemRef>& items, const std::vector<AnchorMargins>& margins)
+{
+    for (size_t i = 0; i < items.size() && i < margins.size(); ++i) {
+        if (items[i].m_pGui)
+            items[i].m_pGui->SetAnchorMargins(margins[i] ? &*margins[i] : nullptr);
+    }
+}
+
 CGuiItemRef CGuiItemRef::MapToModule(const CInstHandle& from, const CInstHandle& to) const
 {
     const CInstHandle mapped = CInstHandle(m_pGui).MapToModule(from, to);

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
 
+#include <optional>
 #include <vector>
 
 class CInstHandle;
@@ -26,6 +27,12 @@ public:
     void SetItemRect(const Gdiplus::RectF& rect) const;
     // Each reference's rectangle moved by the delta (grid units), in vector order.
     static void OffsetGuiItems(const std::vector<CGuiItemRef>& items, const Gdiplus::PointF& delta);
+    // The margins to the parent's view that placing an item stores (none when it holds
+    // none), of each reference in vector order; put back the same way, so that an undone
+    // move leaves them as they were.
+    using AnchorMargins = std::optional<Gdiplus::RectF>;
+    static std::vector<AnchorMargins> GetAnchorMargins(const std::vector<CGuiItemRef>& items);
+    static void SetAnchorMargins(const std::vector<CGuiItemRef>& items, const std::vector<AnchorMargins>& margins);
     bool IsEdgeAligned(int edgeBit) const;
     void SetEdgeAligned(int edgeBit, bool on) const;
     // The same panel component below `to` as this one's below `from`, seen through

@@ -114,7 +114,9 @@ void InitPluginGlobals(int32_t runMode)
 bool RunPluginStartup(int32_t runMode) noexcept
 {
     try {
-        LoadEmbeddedArchive(runMode == kRunModeVst2 ? SchematicKind::vst2 : SchematicKind::vst3);
+        LoadEmbeddedArchive(runMode == kRunModeVst2         ? SchematicKind::vst2
+                            : runMode == kRunModeExecutable ? SchematicKind::exe
+                                                            : SchematicKind::vst3);
         InitPluginGlobals(runMode);
         return true;
     } catch (const std::exception& e) {

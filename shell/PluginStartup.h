@@ -41,6 +41,6 @@ void LoadEmbeddedArchive(SchematicKind kind = SchematicKind::vst3);
 // schematic the process-wide one and starts the interpreter and drawing services.
 void InitPluginGlobals(int32_t runMode);
 // The library's start-up: LoadEmbeddedArchive (the VST 2 header opens the schematic in
-// run mode 2), then InitPluginGlobals. Never throws: a
+// run mode 2, the executable header in run mode 1), then InitPluginGlobals. Never throws: a
 // failure goes to the debug log and answers false.
 bool RunPluginStartup(int32_t runMode) noexcept;

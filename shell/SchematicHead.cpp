@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CArchive.h"
 #include "shell/CSchematicArchive.h"
+#include "shell/ExecutableHeader.h"
 #include "shell/Vst2PluginHeader.h"
 #include "base/Files.h"
 #include "base/StringUtils.h"
@@ -93,11 +94,22 @@ void ReadVst2Record(CArchive& ar, CPluginInfo& info)
     info.m_triggerLimitMode = header.triggerLimitMode;
 }
 
+void ReadExecutableRecord(CArchive& ar, CPluginInfo& info)
+{
+    ExecutableHeader header;
+    header.Load(ar);
+    info.m_name = header.title;
+    info.m_zoom = header.zoom;
+    info.m_triggerLimitMode = header.triggerLimitMode;
+}
+
 void ReadHead(CArchive& ar, SchematicHead& head, Stage& stage, SchematicKind kind)
 {
     stage = Stage::Record;
     if (kind == SchematicKind::vst2)
         ReadVst2Record(ar, head.info);
+    else if (kind == SchematicKind::exe)
+        ReadExecutableRecord(ar, head.info);
     else
         head.info.Load(ar);
     if (const char* field = FieldThatIsNotText(head.info)) {

@@ -12,8 +12,9 @@
 #include <string>
 
 // Which record opens the schematic: the VST 3 description record with the load settings
-// after it, or the VST 2 plug-in header that holds both.
-enum class SchematicKind { vst3, vst2 };
+// after it, the VST 2 plug-in header that holds both, or the executable header that
+// holds both as well.
+enum class SchematicKind { vst3, vst2, exe };
 
 struct SchematicHead {
     CPluginInfo info;
@@ -22,6 +23,7 @@ struct SchematicHead {
 };
 
 // Reads from the start of the schematic and leaves it at its start. Never throws.
-// A VST 2 header fills the record's name, vendor, version, zoom and trigger-limit mode.
+// A VST 2 header fills the record's name, vendor, version, zoom and trigger-limit mode;
+// an executable header its name (the title), zoom and trigger-limit mode.
 SchematicHead ReadSchematicHead(CMemFile& schematic,
                                 SchematicKind kind = SchematicKind::vst3) noexcept;

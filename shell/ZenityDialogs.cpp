@@ -3,6 +3,7 @@
 #include "shell/ZenityForms.h"
 
 #include "base/ProcessRunner.h"
+#include "platform/mfc/Cp1252.h"
 #include "platform/win/UiThread.h"
 #include "platform/window/WindowLayer.h"
 
@@ -247,14 +248,10 @@ std::optional<COLORREF> ZenityDialogs::ChooseColour(const ColourRequest& request
 
 std::optional<CString> ZenityDialogs::RunPathRequest(const char* request, const std::vector<CString>& argv)
 {
-    const ProcessResult result = RunDialogProgram(argv);
-    if (result.exitCode == -1) {
-        NoteNotShown(request, "zenity did not run");
+    const std::optional<CString> output = RunStep(request, argv);
+    if (!output)
         return std::nullopt;
-    }
-    if (result.exitCode != 0)
-        return std::nullopt; // the user cancelled
-    const std::optional<CString> path = ReadZenityPath(result.output);
+    const std::optional<CString> path = ReadZenityPath(*output);
     if (!path)
         NoteNotShown(request, "zenity answered no path");
     return path;
@@ -353,8 +350,64 @@ std::optional<bool> ZenityDialogs::AskDllWarning(const DllWarningRequest& reques
     return RunOneRow("driver notice", ZenityDllWarningArguments(request), kZenityDllWarningRow);
 }
 
-std::optional<std::vector<CString>> ZenityDialogs::RunFormRows(const char* request, const std::vector<CString>& argv,
-                                                               size_t count)
+std::vector<CString> ZenityEntryArguments(const char* title, const char* prompt, const CString& offered)
+{
+    return {CString("zenity"), CString("--entry"), CString("--title=") + title, CString("--text=") + prompt,
+            CString(("--entry-text=" + CStringToUtf8(offered)).c_str())};
+}
+
+CString ReadZenityEntry(const CString& output)
+{
+    return Utf8ToCString(ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength()))));
+}
+
+std::vector<CString> ZenityOptionArguments(const char* title, const std::vector<ZenityOption>& options)
+{
+    std::vector<CString> argv = {CString("zenity"),   CString("--list"),         CString("--checklist"),
+                                 CString("--title=") + title, CString("--text=Options"), CString("--column="),
+                                 CString("--column=Option"),  CString("--hide-header")};
+    for (const ZenityOption& option : options) {
+        argv.emplace_back(option.ticked ? "TRUE" : "FALSE");
+        argv.emplace_back(option.name);
+    }
+    return argv;
+}
+
+std::optional<std::vector<bool>> ReadZenityOptions(const CString& output, const std::vector<ZenityOption>& options)
+{
+    std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    std::vector<bool> ticked(options.size(), false);
+    while (!line.empty()) {
+        const size_t bar = line.find('|');
+        const std::string_view row = line.substr(0, bar);
+        size_t k = 0;
+        while (k < options.size() && row != options[k].name)
+            ++k;
+        if (k == options.size())
+            return std::nullopt;
+        ticked[k] = true;
+        line = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
+    }
+    return ticked;
+}
+
+std::optional<int> ReadZenityLineNumber(const CString& output, int lineCount)
+{
+    const std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    if (line.empty() || line.size() > 9)
+        return std::nullopt;
+    int number = 0;
+    for (char c : line) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    if (number < 1 || number > lineCount)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<CString> ZenityDialogs::RunStep(const char* request, const std::vector<CString>& argv)
 {
     const ProcessResult result = RunDialogProgram(argv);
     if (result.exitCode == -1) {
@@ -363,7 +416,28 @@ std::optional<std::vector<CString>> ZenityDialogs::RunFormRows(const char* reque
     }
     if (result.exitCode != 0)
         return std::nullopt; // the user cancelled
-    std::optional<std::vector<CString>> answers = ReadZenityFormAnswers(result.output, count);
+    return result.output;
+}
+
+std::optional<std::vector<bool>> ZenityDialogs::AskOptions(const char* request, const char* title,
+                                                           const std::vector<ZenityOption>& options)
+{
+    const std::optional<CString> chosen = RunStep(request, ZenityOptionArguments(title, options));
+    if (!chosen)
+        return std::nullopt;
+    std::optional<std::vector<bool>> ticked = ReadZenityOptions(*chosen, options);
+    if (!ticked)
+        NoteNotShown(request, "zenity's answer is not the list's rows");
+    return ticked;
+}
+
+std::optional<std::vector<CString>> ZenityDialogs::RunFormRows(const char* request, const std::vector<CString>& argv,
+                                                               size_t count)
+{
+    const std::optional<CString> output = RunStep(request, argv);
+    if (!output)
+        return std::nullopt;
+    std::optional<std::vector<CString>> answers = ReadZenityFormAnswers(*output, count);
     if (!answers)
         NoteNotShown(request, "zenity's answer is not the form's rows");
     return answers;
@@ -403,45 +477,54 @@ bool ZenityDialogs::RunForm(const FormRequest& request)
     }
 }
 
-template <class Request>
-std::optional<Request> ZenityDialogs::AskForText(const char* name, const Request& request, size_t rows,
-                                                 std::vector<CString> (*arguments)(const Request&, const CString&),
-                                                 Request (*choice)(const Request&, const std::vector<CString>&))
-{
-    CString reason;
-    for (;;) {
-        const std::optional<std::vector<CString>> answers = RunFormRows(name, arguments(request, reason), rows);
-        if (!answers)
-            return std::nullopt;
-        Request chosen = choice(request, *answers);
-        if (!chosen.text.IsEmpty())
-            return chosen;
-        reason = "Type the text to find.";
-    }
-}
-
 std::optional<FindRequest> ZenityDialogs::AskFind(const FindRequest& request)
 {
-    return AskForText("find", request, 4, &ZenityFindArguments, &ZenityFindChoice);
+    const std::optional<CString> text = RunStep("find", ZenityEntryArguments("Find", "Find what:", request.text));
+    if (!text)
+        return std::nullopt;
+    const std::optional<std::vector<bool>> ticked =
+        AskOptions("find", "Find",
+                   {{"Match case", request.matchCase},
+                    {"Match whole word only", request.wholeWord},
+                    {"Search up", request.backwards}});
+    if (!ticked)
+        return std::nullopt;
+    return FindRequest{ReadZenityEntry(*text), (*ticked)[0], (*ticked)[1], (*ticked)[2]};
 }
 
 std::optional<ReplaceRequest> ZenityDialogs::AskReplace(const ReplaceRequest& request)
 {
-    return AskForText("replace", request, 5, &ZenityReplaceArguments, &ZenityReplaceChoice);
+    const std::optional<CString> text =
+        RunStep("replace", ZenityEntryArguments("Replace", "Find what:", request.text));
+    if (!text)
+        return std::nullopt;
+    const std::optional<CString> with =
+        RunStep("replace", ZenityEntryArguments("Replace", "Replace with:", request.replaceWith));
+    if (!with)
+        return std::nullopt;
+    const std::optional<std::vector<bool>> ticked =
+        AskOptions("replace", "Replace",
+                   {{"Match case", request.matchCase},
+                    {"Match whole word only", request.wholeWord},
+                    {"Replace all", request.all}});
+    if (!ticked)
+        return std::nullopt;
+    return ReplaceRequest{ReadZenityEntry(*text), ReadZenityEntry(*with), (*ticked)[0], (*ticked)[1], (*ticked)[2]};
 }
 
 std::optional<int> ZenityDialogs::AskGoToLine(const GoToLineRequest& request)
 {
-    CString reason;
+    const std::string prompt = "Line number (1 - " + std::to_string(request.lineCount) + "):";
+    std::string why;
     for (;;) {
-        const std::optional<std::vector<CString>> answers =
-            RunFormRows("go to line", ZenityGoToLineArguments(request, reason), 1);
-        if (!answers)
+        const std::optional<CString> answer =
+            RunStep("go to line", ZenityEntryArguments("Go To Line", (why + prompt).c_str(),
+                                                       CString(std::to_string(request.line).c_str())));
+        if (!answer)
             return std::nullopt;
-        const ZenityLineChoice choice = ZenityGoToLineChoice(request, answers->front());
-        if (choice.refused.IsEmpty())
-            return choice.line;
-        reason = choice.refused;
+        if (const std::optional<int> line = ReadZenityLineNumber(*answer, request.lineCount))
+            return line;
+        why = "\"" + CStringToUtf8(ReadZenityEntry(*answer)) + "\" is no line of the text.\n";
     }
 }
 

@@ -9,6 +9,12 @@
 #include <optional>
 #include <vector>
 
+// An option of a check list and whether it is ticked.
+struct ZenityOption {
+    const char* name;
+    bool ticked;
+};
+
 class ZenityDialogs final : public DialogHandler {
 public:
     std::optional<COLORREF> ChooseColour(const ColourRequest& request) override;
@@ -25,25 +31,28 @@ public:
     // the page's OK pressed (a page without one ends by a button chosen under Press);
     // asked again, saying why, while the model refuses or has not accepted.
     bool RunForm(const FormRequest& request) override;
-    // Forms of the request's fields; an empty text is asked again.
+
+    // The texts asked one by one in entries offered as the request has them, then the
+    // options in a check list; cancelling any step cancels the request.
     std::optional<FindRequest> AskFind(const FindRequest& request) override;
     std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request) override;
-    // Asked again, saying why, while the answer is no line from 1 to the line count.
+    // An entry offering the request's line; an answer that is no line of the text is
+    // asked again, saying why.
     std::optional<int> AskGoToLine(const GoToLineRequest& request) override;
 
 private:
     // Runs a form of count rows: its answers, nothing when cancelled or not shown.
     static std::optional<std::vector<CString>> RunFormRows(const char* request, const std::vector<CString>& argv,
                                                            size_t count);
-    // Runs a find or replace form of rows rows until its choice holds a text to look for.
-    template <class Request>
-    static std::optional<Request> AskForText(const char* name, const Request& request, size_t rows,
-                                             std::vector<CString> (*arguments)(const Request&, const CString&),
-                                             Request (*choice)(const Request&, const std::vector<CString>&));
     // Runs a path request: the path answered, or nothing when cancelled or not shown.
     static std::optional<CString> RunPathRequest(const char* request, const std::vector<CString>& argv);
     // Runs a one-row check list: the row's state on OK, nothing when cancelled or not shown.
     static std::optional<bool> RunOneRow(const char* request, const std::vector<CString>& argv, const char* row);
+    // One run of zenity: its output, or nothing when it was cancelled or did not run.
+    static std::optional<CString> RunStep(const char* request, const std::vector<CString>& argv);
+    // The options' check list under the request's title: each ticked or not.
+    static std::optional<std::vector<bool>> AskOptions(const char* request, const char* title,
+                                                       const std::vector<ZenityOption>& options);
 };
 
 // The arguments of a colour request: the program, --color-selection, --color=#rrggbb.
@@ -89,6 +98,19 @@ extern const char* const kZenityDllWarningRow;
 std::vector<CString> ZenityDllWarningArguments(const DllWarningRequest& request);
 // zenity's answer to the notice on OK, read as the trigger-limit box's is.
 std::optional<bool> ReadZenityDllWarning(const CString& output);
+// The arguments of a text entry: the program, --entry, the title, the prompt and the text
+// offered (in UTF-8, as zenity reads it).
+std::vector<CString> ZenityEntryArguments(const char* title, const char* prompt, const CString& offered);
+// An entry's answer: its last line, back from UTF-8.
+CString ReadZenityEntry(const CString& output);
+// The arguments of a check list of options: the program, a headerless --checklist under
+// the title with each row ticked as given.
+std::vector<CString> ZenityOptionArguments(const char* title, const std::vector<ZenityOption>& options);
+// The check list's answer, the ticked rows joined by '|' on its last line: each option
+// ticked or not; nothing when a row is none of them.
+std::optional<std::vector<bool>> ReadZenityOptions(const CString& output, const std::vector<ZenityOption>& options);
+// A go-to-line answer: a line number from 1 to lineCount, digits alone; nothing otherwise.
+std::optional<int> ReadZenityLineNumber(const CString& output, int lineCount);
 
 // Once per process, at start-up: the desktop's dialogs, unless a handler is installed.
 void InstallZenityDialogs();

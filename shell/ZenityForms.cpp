@@ -1,6 +1,7 @@
 #include "shell/ZenityForms.h"
 
-#include <charconv>
+#include "platform/mfc/Cp1252.h"
+
 #include <string>
 
 const char* const kZenityFormSeparator = "\x1f";
@@ -64,19 +65,6 @@ const std::vector<CString>& YesNoValues()
     return values;
 }
 
-// A Yes/No answer; an empty (or any other) one keeps now.
-bool TakeYesNo(const CString& answer, bool now)
-{
-    if (answer == "Yes")
-        return true;
-    if (answer == "No")
-        return false;
-    return now;
-}
-
-// An answer; an empty one keeps now.
-CString TakeText(const CString& answer, const CString& now) { return answer.IsEmpty() ? now : answer; }
-
 } // namespace
 
 std::string_view ZenityLastLine(std::string_view text)
@@ -93,7 +81,7 @@ std::optional<std::vector<CString>> ReadZenityFormAnswers(const CString& output,
     std::vector<CString> answers;
     for (;;) {
         const size_t end = line.find(kZenityFormSeparator[0]);
-        answers.emplace_back(std::string(line.substr(0, end)).c_str());
+        answers.push_back(Utf8ToCString(line.substr(0, end)));
         if (end == std::string_view::npos)
             break;
         line.remove_prefix(end + 1);
@@ -167,6 +155,8 @@ std::vector<CString> ZenityForm::Arguments(const CString& title, const std::vect
         else
             AddCombo(argv, row.label, row.values);
     }
+    for (CString& word : argv) // zenity reads and shows UTF-8
+        word = CString(CStringToUtf8(word).c_str());
     return argv;
 }
 
@@ -220,97 +210,4 @@ bool ZenityForm::HasRowsOf(const ZenityForm& other) const
             m_rows[i].ids != other.m_rows[i].ids)
             return false;
     return true;
-}
-
-// ---- A text view's dialogs ----------------------------------------------------------------
-
-namespace {
-
-const std::vector<CString>& DirectionValues()
-{
-    static const std::vector<CString> values = {CString("Up"), CString("Down")};
-    return values;
-}
-
-const std::vector<CString>& ReplaceValues()
-{
-    static const std::vector<CString> values = {CString("Next"), CString("All")};
-    return values;
-}
-
-void AddYesNo(std::vector<CString>& argv, const char* name, bool now)
-{
-    AddCombo(argv, CString(name) + ": " + YesNo(now), YesNoValues());
-}
-
-} // namespace
-
-std::vector<CString> ZenityFindArguments(const FindRequest& request, const CString& reason)
-{
-    std::vector<CString> argv = FormStart(CString("Find"), reason);
-    AddEntry(argv, "Find what: " + request.text);
-    AddYesNo(argv, "Match case", request.matchCase);
-    AddYesNo(argv, "Match whole word only", request.wholeWord);
-    AddCombo(argv, CString("Direction: ") + (request.backwards ? "Up" : "Down"), DirectionValues());
-    return argv;
-}
-
-FindRequest ZenityFindChoice(const FindRequest& request, const std::vector<CString>& answers)
-{
-    FindRequest choice = request;
-    if (answers.size() != 4)
-        return choice;
-    choice.text = TakeText(answers[0], request.text);
-    choice.matchCase = TakeYesNo(answers[1], request.matchCase);
-    choice.wholeWord = TakeYesNo(answers[2], request.wholeWord);
-    if (!answers[3].IsEmpty())
-        choice.backwards = answers[3] == "Up";
-    return choice;
-}
-
-std::vector<CString> ZenityReplaceArguments(const ReplaceRequest& request, const CString& reason)
-{
-    std::vector<CString> argv = FormStart(CString("Replace"), reason);
-    AddEntry(argv, "Find what: " + request.text);
-    AddEntry(argv, "Replace with: " + request.replaceWith);
-    AddYesNo(argv, "Match case", request.matchCase);
-    AddYesNo(argv, "Match whole word only", request.wholeWord);
-    AddCombo(argv, CString("Replace: ") + (request.all ? "All" : "Next"), ReplaceValues());
-    return argv;
-}
-
-ReplaceRequest ZenityReplaceChoice(const ReplaceRequest& request, const std::vector<CString>& answers)
-{
-    ReplaceRequest choice = request;
-    if (answers.size() != 5)
-        return choice;
-    choice.text = TakeText(answers[0], request.text);
-    choice.replaceWith = TakeText(answers[1], request.replaceWith);
-    choice.matchCase = TakeYesNo(answers[2], request.matchCase);
-    choice.wholeWord = TakeYesNo(answers[3], request.wholeWord);
-    if (!answers[4].IsEmpty())
-        choice.all = answers[4] == "All";
-    return choice;
-}
-
-std::vector<CString> ZenityGoToLineArguments(const GoToLineRequest& request, const CString& reason)
-{
-    std::vector<CString> argv = FormStart(CString("Go To Line"), reason);
-    AddEntry(argv, "Line (1 to " + Decimal(request.lineCount) + "): " + Decimal(request.line));
-    return argv;
-}
-
-ZenityLineChoice ZenityGoToLineChoice(const GoToLineRequest& request, const CString& answer)
-{
-    if (answer.IsEmpty())
-        return {request.line, CString()};
-    CString trimmed = answer;
-    trimmed.Trim();
-    const char* begin = trimmed.GetString();
-    const char* end = begin + trimmed.GetLength();
-    int line = 0;
-    const auto [stop, error] = std::from_chars(begin, end, line);
-    if (trimmed.IsEmpty() || error != std::errc() || stop != end || line < 1 || line > request.lineCount)
-        return {0, "\"" + answer + "\" is no line from 1 to " + Decimal(request.lineCount) + "."};
-    return {line, CString()};
 }

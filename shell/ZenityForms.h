@@ -1,9 +1,8 @@
 #pragma once
-// The dialogs zenity shows as one --forms dialog: a form model's current page, and a text
-// view's find, replace and go-to-line. A form shows no starting text, so every row's label
-// shows what its control holds now, and an empty answer leaves it so. The answers come
-// back on one line, separated by a control character no one types, so that a typed "|"
-// stays part of its answer.
+// A form model's current page as one zenity --forms dialog. A form shows no starting
+// text, so every row's label shows what its control holds now, and an empty answer leaves
+// it so. The answers come back on one line, separated by a control character no one
+// types, so that a typed "|" stays part of its answer; zenity reads and writes UTF-8.
 #include "platform/mfc/CString.h"
 #include "platform/window/DialogService.h"
 
@@ -17,8 +16,8 @@ extern const char* const kZenityFormSeparator;
 // The last line of a program's output, without its line end.
 std::string_view ZenityLastLine(std::string_view output);
 
-// The answers on the last line of a --forms dialog's output: exactly count of them, or
-// nothing.
+// The answers on the last line of a --forms dialog's output, back from UTF-8: exactly
+// count of them, or nothing.
 std::optional<std::vector<CString>> ReadZenityFormAnswers(const CString& output, size_t count);
 
 // A form model's page as the rows of a --forms dialog: a "Page" combo when the model has
@@ -65,22 +64,3 @@ private:
     std::vector<CString> m_texts;
     bool m_hasOk = false;
 };
-
-// The find dialog: the text, match case, whole word and direction; the reason of the last
-// refusal as its text.
-std::vector<CString> ZenityFindArguments(const FindRequest& request, const CString& reason);
-// The choice the answers make of the request; an empty text keeps the request's.
-FindRequest ZenityFindChoice(const FindRequest& request, const std::vector<CString>& answers);
-
-// The replace dialog: the text, what replaces it, match case, whole word, next or all.
-std::vector<CString> ZenityReplaceArguments(const ReplaceRequest& request, const CString& reason);
-ReplaceRequest ZenityReplaceChoice(const ReplaceRequest& request, const std::vector<CString>& answers);
-
-// The go-to-line dialog: one entry of a line from 1 to the request's count.
-std::vector<CString> ZenityGoToLineArguments(const GoToLineRequest& request, const CString& reason);
-// The line answered (empty: the request's), or why it is none.
-struct ZenityLineChoice {
-    int line = 0;
-    CString refused;
-};
-ZenityLineChoice ZenityGoToLineChoice(const GoToLineRequest& request, const CString& answer);

@@ -804,6 +804,7 @@ private:
     void ForgetActionPanelHover();
     void StartLinkSelected();
     void TogglePrefabOfSelection(bool properties);
+    void ToggleSelectedMinimize();
 
     // ---- Front-panel editing by mouse (CSchematicWndPanelEdit.cpp): drag modes 7 to 12 --
 public:
@@ -811,6 +812,13 @@ public:
     // module in panel-edit mode starts front-panel editing; false otherwise.
     bool BeginPanelPress(WPARAM flags, POINT client);
     void OnPanelLButtonDown(const CInstHandle& module, WPARAM flags, POINT client);
+    // A left double-click there, not on the module's resize handle, goes to the panel
+    // (OnPanelDblClk); false otherwise.
+    bool DoubleClickOnPanel(POINT client);
+    // Over an item whose module may be entered, the panel that holds that module is
+    // edited (with Shift the schematic shows it, selected); elsewhere the module's own
+    // panel is edited again.
+    void OnPanelDblClk(const CInstHandle& module, WPARAM flags, POINT client);
     // Modes 7, 8, 11 and 12 follow the pointer; other modes do nothing.
     void OnPanelDrag(POINT previous, POINT client);
     // Ends modes 7 to 12 with their one action; false in any other mode.
@@ -826,6 +834,9 @@ public:
 
 private:
     Gdiplus::PointF PanelCanvasPoint(POINT client) const;
+    // The selected module in panel-edit mode whose panel area (or 3 pixels around it)
+    // holds the client point, the last selected first; empty for none.
+    CInstHandle PanelEditModuleAt(POINT client) const;
     void TogglePanelItemEdgeAlignment(int marker);
     void BeginPanelItemMove(const Gdiplus::PointF& canvas);
     void OnPanelItemMoveDrag(POINT client);
@@ -845,4 +856,5 @@ private:
     Gdiplus::RectF m_itemStartRect;              // grid squares
     Gdiplus::RectF m_moveStart, m_moveCurrent;   // the selected items, canvas pixels
     Gdiplus::PointF m_moveGrab;
+    std::vector<CGuiItemRef::AnchorMargins> m_dragMargins; // moved or resized items' margins before the drag
 };

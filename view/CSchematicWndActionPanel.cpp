@@ -198,7 +198,7 @@ bool CSchematicWnd::RunPanelAction(int index)
         TogglePrefabOfSelection(id == kProperties);
         return true;
     case kToggleMinimize:
-        // Minimising is no undoable change and the modules here cannot be minimised.
+        ToggleSelectedMinimize();
         return true;
     case kToggleShowInParent:
         m_modifier.ToggleFrontPanelsVisible();
@@ -254,6 +254,19 @@ void CSchematicWnd::TogglePrefabOfSelection(bool properties)
         const bool shown = one.IsGuiPrefabShown();
         PerformAction(std::make_unique<CActionToggleAutoMGUI>(&m_modifier, one, shown, !shown));
     }
+    Redraw();
+}
+
+// Not an undoable change: the front panel is hidden or shown again.
+void CSchematicWnd::ToggleSelectedMinimize()
+{
+    const std::vector<CInstHandle> selection = m_modifier.CopySelection();
+    if (selection.empty())
+        return;
+    const CInstHandle& first = selection.front();
+    if (!first.IsModule() || !first.CanMinimize() || (selection.size() == 1 && first.IsShowingProperties()))
+        return;
+    first.ToggleMinimized();
     Redraw();
 }
 

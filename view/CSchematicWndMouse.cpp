@@ -366,6 +366,8 @@ bool CSchematicWnd::DoubleClickInEditor(POINT point, bool right)
     const float z = m_modifier.GetCurrentZoom();
     const POINT at = m_modifier.IntPointFromModule(point);
     const Gdiplus::PointF canvas(float(at.x), float(at.y));
+    if (!right && !c.IsEmpty() && DoubleClickOnPanel(point))
+        return true;
     if (!c.IsEmpty() && c.IsModule() && m_modifier.IsSelected(c)) {
         const int connector = c.HitTestConnectors(canvas, z);
         const bool onLinkedInput = connector >= 0 && c.IsValidInputIndex(connector) && c.IsInputLinked(connector);

@@ -41,6 +41,20 @@ Gdiplus::RectF PanelAreaAtZoom(const CInstHandle& module, float z)
     return Gdiplus::RectF(r.X * z, r.Y * z, r.Width * z, r.Height * z);
 }
 
+void AttachPanelEditor(CPanelEditor& editor, const CInstHandle& module)
+{
+    if (editor.GetModule() != module)
+        editor.SetModule(module);
+}
+
+// The readout's text is measured as it is drawn.
+bool OnReadout(const CPanelEditor& editor, const Gdiplus::PointF& p, float z)
+{
+    Gdiplus::Bitmap scratch(1, 1, Gdiplus::PixelFormat32bppPARGB);
+    Gdiplus::Graphics measure(&scratch);
+    return editor.HitTestReadout(p, z, &measure);
+}
+
 } // namespace
 
 Gdiplus::PointF CSchematicWnd::PanelCanvasPoint(POINT client) const
@@ -50,10 +64,10 @@ Gdiplus::PointF CSchematicWnd::PanelCanvasPoint(POINT client) const
     return Gdiplus::PointF(std::clamp(p.X, 0.0f, limit), std::clamp(p.Y, 0.0f, limit));
 }
 
-bool CSchematicWnd::BeginPanelPress(WPARAM flags, POINT client)
+CInstHandle CSchematicWnd::PanelEditModuleAt(POINT client) const
 {
     if (!m_editFlag || m_dragMode != 0 || m_modifier.IsRuntimePanelMode())
-        return false;
+        return CInstHandle();
     const Gdiplus::PointF p = m_modifier.PointFromModule(Gdiplus::PointF(float(client.x), float(client.y)));
     const float z = m_modifier.GetCurrentZoom();
     const std::vector<CInstHandle> selection = m_modifier.CopySelection();
@@ -61,29 +75,79 @@ bool CSchematicWnd::BeginPanelPress(WPARAM flags, POINT client)
         if (!it->IsModule() || !it->HasCurrentPanelGui() || !it->IsEditablePanelModule())
             continue;
         const CPanelEditor probe(*it);
-        if (!probe.HitTestPanel(p, z))
-            continue;
-        OnPanelLButtonDown(*it, flags, client);
-        UpdateHoverInfo(client);
-        return true;
+        if (probe.HitTestPanel(p, z))
+            return *it;
     }
-    return false;
+    return CInstHandle();
+}
+
+bool CSchematicWnd::BeginPanelPress(WPARAM flags, POINT client)
+{
+    const CInstHandle module = PanelEditModuleAt(client);
+    if (module.IsEmpty())
+        return false;
+    OnPanelLButtonDown(module, flags, client);
+    UpdateHoverInfo(client);
+    return true;
+}
+
+bool CSchematicWnd::DoubleClickOnPanel(POINT client)
+{
+    const CInstHandle module = PanelEditModuleAt(client);
+    if (module.IsEmpty())
+        return false;
+    const POINT at = m_modifier.IntPointFromModule(client);
+    if (module.HitTestResizeHandle(Gdiplus::PointF(float(at.x), float(at.y)), m_modifier.GetCurrentZoom()))
+        return false;
+    OnPanelDblClk(module, 0, client);
+    return true;
+}
+
+void CSchematicWnd::OnPanelDblClk(const CInstHandle& module, WPARAM, POINT client)
+{
+    AttachPanelEditor(m_panelEditor, module);
+    const Gdiplus::PointF p = m_modifier.PointFromModule(Gdiplus::PointF(float(client.x), float(client.y)));
+    const float z = m_modifier.GetCurrentZoom();
+    if (OnReadout(m_panelEditor, p, z) || m_panelEditor.HitTestAlignmentArrow(p, z) != 0)
+        return;
+    if (!m_panelEditor.HitTestItems(p, z)) {
+        m_panelEditor.EditPanel(m_panelEditor.GetModule());
+        RepaintSelection();
+        return;
+    }
+    const std::vector<CGuiItemRef>& selected = m_panelEditor.m_selection;
+    const CInstHandle owner(selected.size() == 1 && selected.front().m_pGui ? selected.front().m_pGui->GetParent()
+                                                                             : nullptr);
+    if (owner.IsEmpty() || owner.GetPanelFlag() == 0)
+        return;
+    const CInstHandle parent = owner.GetParent();
+    if (parent.IsEmpty())
+        return;
+    if (!Held(VK_SHIFT)) {
+        m_panelEditor.EditPanel(parent);
+        RepaintSelection();
+        return;
+    }
+    const CInstHandle shown = parent.GetParent();
+    if (shown.IsEmpty())
+        return;
+    m_modifier.ShowModule(shown);
+    if (!m_modifier.IsSelected(parent))
+        m_modifier.SetSelected(parent, true);
+    Redraw();
 }
 
 void CSchematicWnd::OnPanelLButtonDown(const CInstHandle& module, WPARAM, POINT client)
 {
-    if (m_panelEditor.GetModule() != module)
-        m_panelEditor.SetModule(module);
+    AttachPanelEditor(m_panelEditor, module);
     const Gdiplus::PointF p = m_modifier.PointFromModule(Gdiplus::PointF(float(client.x), float(client.y)));
     const float z = m_modifier.GetCurrentZoom();
-    Gdiplus::Bitmap scratch(1, 1, Gdiplus::PixelFormat32bppPARGB);
-    Gdiplus::Graphics measure(&scratch);
     if (const int edge = m_panelEditor.HitTestPanelEdge(p, z); edge >= 0) {
         m_dragMode = kEdge;
         m_panelResizeStart = client;
         m_drag.resizedEdge = edge;
         m_panelStartRect = PanelAreaAtZoom(module, z);
-    } else if (m_panelEditor.HitTestReadout(p, z, &measure)) {
+    } else if (OnReadout(m_panelEditor, p, z)) {
         m_dragMode = kReadout;
         GetOptions().measurementsInPixels = !GetOptions().measurementsInPixels;
         RepaintSelection();
@@ -151,6 +215,7 @@ void CSchematicWnd::BeginPanelItemMove(const Gdiplus::PointF& p)
     m_dragMode = kItemMove;
     m_moveStart = m_moveCurrent = m_panelEditor.GetSelectionRectInView(m_modifier.GetCurrentZoom());
     m_moveGrab = Gdiplus::PointF(p.X - m_moveStart.X, p.Y - m_moveStart.Y);
+    m_dragMargins = CGuiItemRef::GetAnchorMargins(m_panelEditor.m_selection);
     RepaintSelection();
 }
 
@@ -182,10 +247,14 @@ void CSchematicWnd::OnPanelItemMoveDrag(POINT client)
 void CSchematicWnd::EndPanelItemMove()
 {
     const Gdiplus::PointF total(m_moveCurrent.X - m_moveStart.X, m_moveCurrent.Y - m_moveStart.Y);
-    if (total.X != 0 || total.Y != 0) {
+    // The live steps stored the items' margins as they went; the action starts from the
+    // items as they were before the drag.
+    if (total.X != 0 || total.Y != 0)
         m_panelEditor.OffsetSelection(Gdiplus::PointF(-total.X, -total.Y), m_modifier.GetCurrentZoom());
+    CGuiItemRef::SetAnchorMargins(m_panelEditor.m_selection, m_dragMargins);
+    m_dragMargins.clear();
+    if (total.X != 0 || total.Y != 0)
         PerformAction(std::make_unique<CActionOffsetGuiSelection>(&m_modifier, m_panelEditor.m_selection, total));
-    }
 }
 
 // ---- Resizing one item ---------------------------------------------------------------------------
@@ -198,6 +267,7 @@ void CSchematicWnd::BeginPanelItemResize(int corner)
     m_dragMode = kCorner;
     m_resizedItem = m_panelEditor.m_selection.front();
     m_itemStartRect = m_resizedItem.GetItemRect();
+    m_dragMargins = CGuiItemRef::GetAnchorMargins({m_resizedItem});
 }
 
 Gdiplus::RectF CSchematicWnd::GetPanelItemResizeRect(POINT client) const
@@ -230,6 +300,8 @@ void CSchematicWnd::EndPanelItemResize(POINT client)
 {
     const Gdiplus::RectF rect = GetPanelItemResizeRect(client);
     m_resizedItem.SetItemRect(m_itemStartRect);
+    CGuiItemRef::SetAnchorMargins({m_resizedItem}, m_dragMargins);
+    m_dragMargins.clear();
     PerformAction(std::make_unique<CActionChangeGuiItemArea>(&m_modifier, m_resizedItem, rect));
     m_resizedItem = CGuiItemRef();
 }

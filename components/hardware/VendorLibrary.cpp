@@ -27,6 +27,8 @@ constexpr const char* kDaqOriginal[] = {"cbw32.dll"};
 constexpr const char* kDaqFiles[] = {"libcbw.so.1"};
 constexpr const char* kZigBeeOriginal[] = {"ZBDevice.dll"};
 constexpr const char* kZigBeeFiles[] = {"libzbdevice.so.1"};
+constexpr const char* kVlcOriginal[] = {"libvlc.dll", "libvlccore.dll"};
+constexpr const char* kVlcFiles[] = {"libvlc.so.5", "libvlccore.so.9"};
 
 // In the order of VendorFamily. The symbol lists are declared by the components that
 // call through them.
@@ -63,6 +65,8 @@ const VendorLibraryRow kRows[kVendorFamilyCount] = {
      "The ZigBee device library (libzbdevice.so.1) could not be loaded. Install it to use "
      "ZigBee devices.",
      {}},
+    // The media components' two checks show their own messages.
+    {VendorFamily::vlc, kVlcOriginal, kVlcFiles, 0, nullptr, {}},
 };
 
 struct FamilyState {

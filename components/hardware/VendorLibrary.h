@@ -23,8 +23,9 @@ enum class VendorFamily {
     hidapi,
     daq,
     zigbee,
+    vlc,
 };
-constexpr size_t kVendorFamilyCount = 10;
+constexpr size_t kVendorFamilyCount = 11;
 
 struct VendorLibraryRow {
     VendorFamily family;

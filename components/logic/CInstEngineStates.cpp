@@ -4,6 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/ExecutableWindowHook.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/Clock.h"
 
@@ -162,6 +163,13 @@ bool CInstRedrawsSuspended::R2L_GetBoolean(CallId, int16_t)
 }
 
 // ---- Sleep -------------------------------------------------------------------------------
+
+void CInstQuitExe::L2R_TriggerId(CallId, int16_t)
+{
+    IEngineServices* engine = Engine();
+    if (IExecutableWindowHook* hook = engine ? engine->GetExecutableWindowHook() : nullptr)
+        hook->Quit();
+}
 
 void CInstSleep::L2R_TriggerId(CallId id, int16_t input)
 {

@@ -53,10 +53,12 @@ public:
     bool R2L_GetBoolean(CallId id, int16_t output) override;
 };
 
-// A plug-in has no application frame to quit: the trigger does nothing.
+// The trigger asks the executable's window to end the application; a plug-in has no
+// such window, and there it does nothing.
 class CInstQuitExe : public CInst {
 public:
     using CInst::CInst;
+    void L2R_TriggerId(CallId id, int16_t input) override;
 };
 
 // Pauses the triggering thread for input 1's milliseconds (0 .. 10000), then passes the

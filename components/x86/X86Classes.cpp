@@ -2,6 +2,7 @@
 
 #include "catalogue/CInstPlaceholders.h"
 #include "components/x86/daq/CInstMCDAQ.h"
+#include "components/x86/video/CInstVlcAudioStreamIn.h"
 #include "components/x86/zigbee/CInstNetvoxUSB.h"
 #include "components/x86/vision/CInstCamShift.h"
 #include "components/x86/vision/CInstCannyEdge.h"
@@ -11,6 +12,8 @@
 #include "components/x86/vision/CInstImShow.h"
 #include "components/x86/vision/CInstMotionDetect.h"
 #include "components/x86/vision/CInstWebCam.h"
+#include "components/x86/video/CInstVideoDelay.h"
+#include "components/x86/video/CInstVideoSave.h"
 
 namespace {
 

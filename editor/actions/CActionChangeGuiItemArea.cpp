@@ -20,12 +20,19 @@ void CActionChangeGuiItemArea::Apply(const Gdiplus::RectF& rect) const
 
 void CActionChangeGuiItemArea::Do()
 {
+    if (!m_pModifier)
+        return;
+    m_margins.BeforeDo({m_item});
     Apply(m_newRect);
+    m_margins.AfterDo({m_item});
 }
 
 void CActionChangeGuiItemArea::Undo()
 {
+    if (!m_pModifier)
+        return;
     Apply(m_oldRect);
+    m_margins.AfterUndo({m_item});
 }
 
 // The copy names the mapped panel component itself, seen through nothing.

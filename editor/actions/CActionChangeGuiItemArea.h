@@ -1,7 +1,9 @@
 #pragma once
 // A front-panel item's rectangle (grid units of the edited panel) from the one it had
-// when the action was made to a new one; the item is laid out again each time.
+// when the action was made to a new one; the item is laid out again each time, and
+// Undo gives back the margins to its parent's view it had before.
 #include "editor/CAction.h"
+#include "editor/CGuiItemMarginRecord.h"
 #include "editor/CGuiItemRef.h"
 
 class CActionChangeGuiItemArea final : public CAction {
@@ -22,4 +24,5 @@ private:
     CGuiItemRef m_item;
     Gdiplus::RectF m_newRect;
     Gdiplus::RectF m_oldRect;
+    CGuiItemMarginRecord m_margins;
 };

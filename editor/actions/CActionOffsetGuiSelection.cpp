@@ -23,13 +23,17 @@ void CActionOffsetGuiSelection::Do()
         const float z = m_pModifier->GetCurrentZoom();
         m_grid = Gdiplus::PointF(m_offset.X / z, m_offset.Y / z);
     }
+    m_margins.BeforeDo(m_items);
     CGuiItemRef::OffsetGuiItems(m_items, *m_grid);
+    m_margins.AfterDo(m_items);
 }
 
 void CActionOffsetGuiSelection::Undo()
 {
-    if (m_pModifier && m_grid)
-        CGuiItemRef::OffsetGuiItems(m_items, Gdiplus::PointF(-m_grid->X, -m_grid->Y));
+    if (!m_pModifier || !m_grid)
+        return;
+    CGuiItemRef::OffsetGuiItems(m_items, Gdiplus::PointF(-m_grid->X, -m_grid->Y));
+    m_margins.AfterUndo(m_items);
 }
 
 // The copy's items are the mapped panel components themselves, seen through nothing.

@@ -1,8 +1,11 @@
 #pragma once
 // Front-panel items moved by an offset in window pixels. The first Do turns the offset
 // into grid units of the panel at the zoom shown then; Undo, and every later Do, move by
-// that same amount, whatever the zoom has become since.
+// that same amount, whatever the zoom has become since. Moving stores the items' margins
+// to their parents' views: Undo gives back the margins from before the first Do, a later
+// Do those the first left.
 #include "editor/CAction.h"
+#include "editor/CGuiItemMarginRecord.h"
 #include "editor/CGuiItemRef.h"
 
 #include <optional>
@@ -30,4 +33,5 @@ private:
     Gdiplus::PointF m_offset;
     std::vector<CGuiItemRef> m_items;
     std::optional<Gdiplus::PointF> m_grid;
+    CGuiItemMarginRecord m_margins;
 };

@@ -21,12 +21,19 @@ void CActionToggleGuiItemEdgeAlignement::Apply(bool on) const
 
 void CActionToggleGuiItemEdgeAlignement::Do()
 {
+    if (!m_pModifier)
+        return;
+    m_margins.BeforeDo({m_item});
     Apply(m_newState);
+    m_margins.AfterDo({m_item});
 }
 
 void CActionToggleGuiItemEdgeAlignement::Undo()
 {
+    if (!m_pModifier)
+        return;
     Apply(m_oldState);
+    m_margins.AfterUndo({m_item});
 }
 
 // The copy keeps the old state recorded here.

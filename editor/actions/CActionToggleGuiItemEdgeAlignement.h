@@ -1,7 +1,9 @@
 #pragma once
 // A front-panel item's alignment to one edge of its panel (1 left, 2 top, 4 right,
-// 8 bottom) on or off; Undo gives back the alignment it had when the action was made.
+// 8 bottom) on or off; Undo gives back the alignment it had when the action was made,
+// and the margins to its parent's view it held before (setting an alignment stores them).
 #include "editor/CAction.h"
+#include "editor/CGuiItemMarginRecord.h"
 #include "editor/CGuiItemRef.h"
 
 class CActionToggleGuiItemEdgeAlignement final : public CAction {
@@ -23,4 +25,5 @@ private:
     int m_edge;
     bool m_newState;
     bool m_oldState;
+    CGuiItemMarginRecord m_margins;
 };

@@ -202,6 +202,13 @@ public:
     bool HasPanelEdgeFlag(int bits) const;
     bool HasOnlyAudioAndMidiConnectors() const;
     uint8_t GetModuleEditFlag() const;
+    // The byte a panel double-click tests before it goes to the item's module: the edit
+    // permission.
+    uint8_t GetPanelFlag() const { return GetModuleEditFlag(); }
+    // A module that has a panel to show can be minimised: its front panel hidden, and
+    // shown again by the next toggle (neither is an undoable change).
+    bool CanMinimize() const { return HasModuleGuiComponent(); }
+    void ToggleMinimized() const { ShowFrontPanel(); }
     bool CanToggleGuiPrefab() const;
     bool CanTogglePropertiesPrefab() const;
     bool IsGuiPrefabShown() const;

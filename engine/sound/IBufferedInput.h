@@ -13,6 +13,9 @@ public:
     virtual ~IBufferedInput() = default;
 
     virtual void OnBlockStart(int /*sampleCount*/) {}
+    // The longest block the input can serve (0: any); the render cuts longer host
+    // blocks into pieces no longer than the shortest such limit.
+    virtual int LargestBlock() const { return 0; }
 
     void Register()
     {

@@ -22,6 +22,18 @@ void WriteSilence(float** outputs, int channelCount, int start, int count)
             std::fill(channel + start, channel + start + count, 0.0f);
 }
 
+// The shortest limit of the inputs that have one, else count (at least 1).
+template <class List>
+int ShortestBlockLimit(const List& inputs, int count)
+{
+    int limit = std::max(count, 1);
+    for (IBufferedInput* input : inputs) {
+        if (const int largest = input->LargestBlock(); largest > 0)
+            limit = std::min(limit, largest);
+    }
+    return limit;
+}
+
 } // namespace
 
 void CSynth::Render(float** inputs, float** outputs, int start, int count, bool add,
@@ -42,16 +54,24 @@ void CSynth::Render(float** inputs, float** outputs, int start, int count, bool 
         silence();
         return;
     }
-    if (m_pluginInput)
-        m_pluginInput->SetInputBuffers(inputs, start, count);
-    for (IBufferedInput* input : m_listeners.bufferedInputs)
-        input->OnBlockStart(count);
-    if (m_pluginOutput->AsProcessing()->IsCompiled()) {
-        m_scheduler->SetAudioRunning(true);
-        m_scheduler->RunAudioBlock(outputs, start, count, add);
-    }
-    for (IStreamEndPoint* endPoint : m_listeners.streamEndPoints)
-        endPoint->OnBlockEnd(count);
+    // A buffered input that serves only so many samples a block gets the host's block in
+    // pieces of that length at most; without one the block runs whole.
+    const int piece = ShortestBlockLimit(m_listeners.bufferedInputs, count);
+    int done = 0;
+    do {
+        const int length = std::min(piece, count - done);
+        if (m_pluginInput)
+            m_pluginInput->SetInputBuffers(inputs, start + done, length);
+        for (IBufferedInput* input : m_listeners.bufferedInputs)
+            input->OnBlockStart(length);
+        if (m_pluginOutput && m_pluginOutput->AsProcessing()->IsCompiled()) {
+            m_scheduler->SetAudioRunning(true);
+            m_scheduler->RunAudioBlock(outputs, start + done, length, add);
+        }
+        for (IStreamEndPoint* endPoint : m_listeners.streamEndPoints)
+            endPoint->OnBlockEnd(length);
+        done += length;
+    } while (done < count);
     // A fault in the code of this block uncompiles the output: the block is silent.
     if (!m_pluginOutput || m_mute || !m_pluginOutput->AsProcessing()->IsCompiled())
         silence();

@@ -405,6 +405,12 @@ void CInstRubyEdit::OnAttach()
         CallRubyMethod(CString("ready"));
 }
 
+void CInstRubyEdit::OnReinsert()
+{
+    m_schematic.OnCodeEditorClosed();
+    CInst::OnReinsert();
+}
+
 void CInstRubyEdit::RestartCode()
 {
     ClearWatches();
@@ -1394,6 +1400,7 @@ void CInstRubyEdit::OnEditFinished(CMultiLineStateData* before, CMultiLineStateD
     RubyEditRecordCodeChange(this, *before, *after);
     m_schematic.OnCodeEditorClosed();
     InvalidateEditor();
+    m_schematic.PlaySnippetSlide(false);
 }
 
 void CInstRubyEdit::SetEditorState(const CMultiLineStateData& state)

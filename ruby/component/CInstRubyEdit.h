@@ -58,6 +58,9 @@ public:
     void ClearConnectorsAndCleanup() override;
     bool IsCleanedUp() const { return m_cleanedUp; }
     void OnAttach() override;
+    // Put back after a removal: an editing window it had went with the removal unheard,
+    // so the box may open one again.
+    void OnReinsert() override;
     void SetSize(float width, float height) override;
     bool IsResizable() override { return true; }
     // The user edits the connector list on the component, and each connector's type, in

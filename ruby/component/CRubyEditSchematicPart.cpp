@@ -11,6 +11,7 @@
 #include "components/gui/draw/TextureResources.h"
 #include "components/gui/draw/UiFonts.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/modules/ISchematicControlParent.h"
 #include "engine/handle/CInstHandle.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/services/EngineServices.h"
@@ -21,7 +22,9 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/Gdiplus.h"
 #include "ruby/component/CInstRubyEdit.h"
+#include "ruby/component/CRubySnippetSlideWnd.h"
 #include "ruby/component/RubyStatusArea.h"
 
 #include <algorithm>
@@ -112,6 +115,10 @@ int LineCount(const CString& text)
 }
 
 } // namespace
+
+CRubyEditSchematicPart::CRubyEditSchematicPart(CInstRubyEdit& component) : m_component(component) {}
+
+CRubyEditSchematicPart::~CRubyEditSchematicPart() = default;
 
 RubyEditBox CRubyEditSchematicPart::Box()
 {
@@ -224,16 +231,8 @@ void CRubyEditSchematicPart::DrawBoxDecorations(Gdiplus::Graphics* graphics, con
         DrawTextInRectNoWrap(graphics, Pixels({w - 2.375f, h - 1.625f, 4.125f, 2}, x, y, zoom),
                              CString(m_component.IsRubyOff() ? "OFF" : "ON"), font.get(), kWhite, 1, 1, false);
     }
-    if (box.HasSnippetButton() && !m_codeEditorOpen) {
-        const Gdiplus::RectF button = box.SnippetButton();
-        const Gdiplus::RectF pixels = Pixels(button, x, y, zoom);
-        const Gdiplus::SolidBrush brush{Gdiplus::Color(frame)};
-        FillRoundRect(graphics, &brush, pixels, 0.8f * pixels.Width);
-        graphics->FillRectangle(&brush, Gdiplus::RectF(pixels.X, pixels.Y, pixels.Width, pixels.Height / 2));
-        const float cx = button.X + button.Width / 2, cy = button.Y + button.Height / 2;
-        Fill(graphics, kWhite, Pixels({cx - 0.4f, cy - 0.125f, 0.8f, 0.25f}, x, y, zoom));
-        Fill(graphics, kWhite, Pixels({cx - 0.125f, cy - 0.4f, 0.25f, 0.8f}, x, y, zoom));
-    }
+    if (box.HasSnippetButton() && !m_codeEditorOpen)
+        DrawSnippetButton(graphics, box, x, y, zoom, frame);
     if (!box.HasStatus())
         return;
     const std::pair<Gdiplus::RectF, bool> handles[2] = {{box.AddInputHandle(), m_boxDrag == BoxDrag::addInput},
@@ -244,6 +243,19 @@ void CRubyEditSchematicPart::DrawBoxDecorations(Gdiplus::Graphics* graphics, con
         graphics->DrawRectangle(&pen, Pixels(handle, x, y, zoom));
         Squares(graphics, x + handle.X, y + handle.Y, {1.5f / 8, 3.5f / 8, 5.5f / 8}, {1.5f / 8, 3.5f / 8}, zoom);
     }
+}
+
+void CRubyEditSchematicPart::DrawSnippetButton(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y,
+                                               float zoom, Gdiplus::ARGB frame)
+{
+    const Gdiplus::RectF button = box.SnippetButton();
+    const Gdiplus::RectF pixels = Pixels(button, x, y, zoom);
+    const Gdiplus::SolidBrush brush{Gdiplus::Color(frame)};
+    FillRoundRect(graphics, &brush, pixels, 0.8f * pixels.Width);
+    graphics->FillRectangle(&brush, Gdiplus::RectF(pixels.X, pixels.Y, pixels.Width, pixels.Height / 2));
+    const float cx = button.X + button.Width / 2, cy = button.Y + button.Height / 2;
+    Fill(graphics, kWhite, Pixels({cx - 0.4f, cy - 0.125f, 0.8f, 0.25f}, x, y, zoom));
+    Fill(graphics, kWhite, Pixels({cx - 0.125f, cy - 0.4f, 0.25f, 0.8f}, x, y, zoom));
 }
 
 Gdiplus::RectF* CRubyEditSchematicPart::GetBoundingRect(Gdiplus::RectF* out, float zoom)
@@ -464,6 +476,16 @@ void CRubyEditSchematicPart::OpenCodeEditor(const Gdiplus::PointF& point)
     OpenCodeEditorAt(point, -1, -1);
 }
 
+RECT CRubyEditSchematicPart::CodeAreaClientPixels()
+{
+    const CInstCustom* module = m_component.GetParent();
+    const float zoom = UsableZoom(module ? module->GetZoom() : kUsualZoom);
+    const Gdiplus::PointF origin = module ? module->GetViewOffset() : Gdiplus::PointF();
+    const Gdiplus::RectF area = Pixels(Box().CodeArea(), float(m_component.GetX()), float(m_component.GetY()), zoom);
+    return {LONG(std::lround(area.X - origin.X)), LONG(std::lround(area.Y - origin.Y)),
+            LONG(std::lround(area.GetRight() - origin.X)), LONG(std::lround(area.GetBottom() - origin.Y))};
+}
+
 void CRubyEditSchematicPart::OpenCodeEditorAt(const Gdiplus::PointF& point, int caretLine, int firstLine)
 {
     CSchematicWnd* view = View();
@@ -472,10 +494,8 @@ void CRubyEditSchematicPart::OpenCodeEditorAt(const Gdiplus::PointF& point, int 
         return;
     const CInstCustom* module = m_component.GetParent();
     const float zoom = UsableZoom(module ? module->GetZoom() : kUsualZoom);
-    const Gdiplus::PointF origin = module ? module->GetViewOffset() : Gdiplus::PointF();
-    const Gdiplus::RectF area = Pixels(Box().CodeArea(), float(m_component.GetX()), float(m_component.GetY()), zoom);
-    const int left = int(std::lround(area.X - origin.X)), top = int(std::lround(area.Y - origin.Y));
-    const int right = int(std::lround(area.GetRight() - origin.X)), bottom = int(std::lround(area.GetBottom() - origin.Y));
+    const RECT area = CodeAreaClientPixels();
+    const int left = area.left, top = area.top, right = area.right, bottom = area.bottom;
     CodeEditorRequest request;
     request.pixels = Gdiplus::Rect(left + 1, top + 1, std::max(right - left - 2, 0), std::max(bottom - top - 2, 0));
     if (point.X > 0 && point.Y > 0) {
@@ -493,12 +513,67 @@ void CRubyEditSchematicPart::OpenCodeEditorAt(const Gdiplus::PointF& point, int 
     m_codeEditorOpen = true;
     m_decorationsShown = m_component.GetStatusAreaHeight() >= 2;
     m_component.InvalidateEditor();
+    PlaySnippetSlide(true);
 }
 
 void CRubyEditSchematicPart::OnCodeEditorClosed()
 {
     m_codeEditorOpen = false;
     m_decorationsShown = true;
+}
+
+void CRubyEditSchematicPart::PlaySnippetSlide(bool opening)
+{
+    if (m_slide) {
+        // A slide still running gives way.
+        m_slide->Stop();
+        m_slide.reset();
+    }
+    ISchematicControlParent* controls =
+        m_component.Engine() && View() ? GetSchematicViewServices().GetControlParent(View()) : nullptr;
+    CWnd* window = controls ? controls->GetHostWindow() : nullptr;
+    if (!window || !window->IsWindow() || !Box().HasSnippetButton())
+        return;
+    // The box's top-right four by three units, level with the editing window's top.
+    const CInstCustom* module = m_component.GetParent();
+    const float zoom = UsableZoom(module ? module->GetZoom() : kUsualZoom);
+    const RECT area = CodeAreaClientPixels();
+    const LONG width = LONG(std::lround(4 * zoom)), height = LONG(std::lround(3 * zoom));
+    const RECT corner{area.right - 1 - width, area.top, area.right - 1, area.top + height};
+    auto slide = std::make_unique<CRubySnippetSlideWnd>(DrawCorner(corner, false), DrawCorner(corner, true),
+                                                        RubySnippetSlide(zoom, opening),
+                                                        [this] { m_component.InvalidateEditor(); });
+    if (slide->Start(*window, corner))
+        m_slide = std::move(slide);
+}
+
+const CRubySnippetSlideWnd* CRubyEditSchematicPart::GetSnippetSlide() const
+{
+    return m_slide && m_slide->IsWindow() ? m_slide.get() : nullptr;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> CRubyEditSchematicPart::DrawCorner(const RECT& client, bool buttonAlone)
+{
+    const CInstCustom* module = m_component.GetParent();
+    const float zoom = UsableZoom(module ? module->GetZoom() : kUsualZoom);
+    const Gdiplus::PointF origin = module ? module->GetViewOffset() : Gdiplus::PointF();
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(std::max(1, int(client.right - client.left)),
+                                                    std::max(1, int(client.bottom - client.top)),
+                                                    Gdiplus::PixelFormat32bppARGB);
+    Gdiplus::Graphics g(bitmap.get());
+    g.Clear(Gdiplus::Color(buttonAlone ? 0 : kWhite));
+    g.TranslateTransform(-(float(client.left) + origin.X), -(float(client.top) + origin.Y));
+    const float x = float(m_component.GetX()), y = float(m_component.GetY());
+    if (buttonAlone) {
+        DrawSnippetButton(&g, Box(), x, y, zoom, m_component.IsRubyOff() ? kOffFrameColour : kFrameColour);
+        return bitmap;
+    }
+    // Drawn as with the editor open: no button.
+    const bool open = m_codeEditorOpen;
+    m_codeEditorOpen = true;
+    Draw(&g, x, y, zoom);
+    m_codeEditorOpen = open;
+    return bitmap;
 }
 
 CSchematicWnd* CRubyEditSchematicPart::View()

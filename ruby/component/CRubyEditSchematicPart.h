@@ -19,12 +19,14 @@
 #include <vector>
 
 class CInstRubyEdit;
+class CRubySnippetSlideWnd;
 class CMouseEvent;
 class CSchematicWnd;
 
 class CRubyEditSchematicPart {
 public:
-    explicit CRubyEditSchematicPart(CInstRubyEdit& component) : m_component(component) {}
+    explicit CRubyEditSchematicPart(CInstRubyEdit& component);
+    ~CRubyEditSchematicPart();
     CRubyEditSchematicPart(const CRubyEditSchematicPart&) = delete;
     CRubyEditSchematicPart& operator=(const CRubyEditSchematicPart&) = delete;
 
@@ -51,6 +53,10 @@ public:
     bool IsCodeEditorOpen() const { return m_codeEditorOpen; }
     // The editing window went: the decorations show again.
     void OnCodeEditorClosed();
+    // The snippet button slides up into the frame as the editor opens and back down as it
+    // closes, drawn over the box's corner on the view (null once it is over).
+    void PlaySnippetSlide(bool opening);
+    const CRubySnippetSlideWnd* GetSnippetSlide() const;
     // The status texts in the status text area of the box at (x, y) pixels; the laid-out
     // height is kept for the area's scrolling.
     void DrawStatusText(Gdiplus::Graphics* graphics, float x, float y, float zoom);
@@ -90,6 +96,13 @@ private:
     CSchematicWnd* View();
     void DrawBoxStatusArea(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y, float zoom,
                            Gdiplus::ARGB frame);
+    void DrawSnippetButton(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y, float zoom,
+                           Gdiplus::ARGB frame);
+    // The code area in the view's client pixels, as the editing window covers it.
+    RECT CodeAreaClientPixels();
+    // What the box shows in `client` (the view's client pixels): all but the snippet
+    // button, or the button alone on a clear ground.
+    std::unique_ptr<Gdiplus::Bitmap> DrawCorner(const RECT& client, bool buttonAlone);
     void DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y, float zoom,
                             Gdiplus::ARGB frame);
     void PressBox(const RubyEditBox& box, const Gdiplus::PointF& at, float zoom);
@@ -117,6 +130,7 @@ private:
     bool m_codeEditorOpen = false;
     // The windowless editor showing the code, brought up to date when the state changed.
     std::unique_ptr<IMultiLineEditor> m_display;
+    std::unique_ptr<CRubySnippetSlideWnd> m_slide;
     CMultiLineStateData m_displayed;
     PanelHitInfo m_boxHit;           // handed out by SchematicHitTest
     float m_statusScroll = 0;        // grid units

@@ -286,6 +286,18 @@ protected:
     // Reads the format's record at the head of the schematic; raises the archive's error
     // for a damaged one.
     virtual ProductHead ReadProductHead(CArchive& ar) = 0;
+    // What a record holding the load settings under their usual names gives the load.
+    template <class Record>
+    static ProductHead ProductHeadOf(const Record& record)
+    {
+        ProductHead head;
+        head.zoom = record.zoom;
+        head.triggerLimitMode = record.triggerLimitMode;
+        head.noWaveTableFiles = record.noWaveTableFiles;
+        head.codeMemorySize = record.codeMemorySize;
+        head.rubyTimeout = record.rubyTimeout;
+        return head;
+    }
     // Audio thread, outside a block: a host message the engine takes at once.
     void DeliverHostMidi(CMidiMessage& message);
     // The host's form of a MIDI message from the engine; false for one it is not given.

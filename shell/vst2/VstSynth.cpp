@@ -65,13 +65,7 @@ CPluginCore::ProductHead VstSynth::ReadProductHead(CArchive& ar)
     Vst2PluginHeader header;
     header.Load(ar);
     m_header = header;
-    ProductHead head;
-    head.zoom = header.zoom;
-    head.triggerLimitMode = header.triggerLimitMode;
-    head.noWaveTableFiles = header.noWaveTableFiles;
-    head.codeMemorySize = header.codeMemorySize;
-    head.rubyTimeout = header.rubyTimeout;
-    return head;
+    return ProductHeadOf(header);
 }
 
 void VstSynth::FinishConstruction()

@@ -380,14 +380,14 @@ void CInstStreamCode::Draw(Gdiplus::Graphics* graphics, float x, float y, float 
 {
     if (!graphics)
         return;
-    const Gdiplus::RectF body(x * zoom, (y - 0.4f) * zoom, (m_width + 2.0f) * zoom, (m_height + 0.8f) * zoom);
+    const Gdiplus::RectF body = CodeBodyRect(x, y, m_width, m_height, zoom);
     DrawCodeBody(*graphics, body, m_kind == kDspKind ? kDspBodyColour : kAsmBodyColour, zoom,
                  [&] { DrawConnectors(graphics, x, y, zoom, 1); });
     if (IsErrorMarked())
         DrawErrorOutline(*graphics, body, zoom);
     DrawConnectors(graphics, x, y, zoom, 0);
-    const Gdiplus::RectF area((x + 1.0f) * zoom, y * zoom, m_width * zoom, m_height * zoom);
-    DrawCodeArea(*graphics, DisplayEditor(), area, zoom, GetSynth() != nullptr);
+    DrawCodeArea(*graphics, DisplayEditor(), CodeAreaRect(x, y, m_width, m_height, zoom), zoom,
+                 GetSynth() != nullptr);
     DrawComponentLabel(graphics, GetName(), Gdiplus::PointF(x, y - 1.5f), m_width + 4.0f, zoom);
 }
 

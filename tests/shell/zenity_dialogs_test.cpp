@@ -332,3 +332,107 @@ TEST(ZenityDialogs, AStandInZenitysExitCodeIsTheButtonPressed)
 }
 
 } // namespace
+
+// A stand-in zenity answering each step by its kind: the find text, the replacement (its
+// prompt tells the two entries apart) and the options.
+std::string StepAnswers(const std::string& text, const std::string& with, const std::string& options)
+{
+    return "case \"$1$3\" in\n"
+           "  '--entry--text=Find what:') " + text + " ;;\n"
+           "  '--entry--text=Replace with:') " + with + " ;;\n"
+           "  --list*) " + options + " ;;\n"
+           "esac\n";
+}
+
+TEST(ZenityDialogs, FindAsksTheTextOfferedThenTheOptionsTickedAsTheyWere)
+{
+    struct Case {
+        const char* text;
+        const char* options;
+        std::optional<FindRequest> answer;
+        int steps; // the dialogs shown
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"echo 'tw|o'", "echo 'Match case|Search up'", FindRequest{CString("tw|o"), true, false, true}, 2, nullptr},
+        {"echo two", "echo", FindRequest{CString("two"), false, false, false}, 2, nullptr},
+        {"printf '\\303\\251\\n'", "echo 'Match whole word only'", FindRequest{CString("\xe9"), false, true, false}, 2,
+         nullptr},
+        {"exit 1", "echo 'Match case'", std::nullopt, 1, nullptr},
+        {"echo two", "exit 1", std::nullopt, 2, nullptr},
+        {"echo two", "echo 'Match case|Whatever'", std::nullopt, 2, "the find dialog was not shown (zenity's answer is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.options);
+        StandInPath path;
+        path.RecordingZenity(StepAnswers(c.text, "exit 3", c.options));
+        LogLines log;
+        ZenityDialogs zenity;
+        const std::optional<FindRequest> got = zenity.AskFind(FindRequest{CString("caf\xe9"), true, false, false});
+        ASSERT_EQ(got.has_value(), c.answer.has_value());
+        if (got) {
+            EXPECT_STREQ(got->text.GetString(), c.answer->text.GetString());
+            EXPECT_EQ(got->matchCase, c.answer->matchCase);
+            EXPECT_EQ(got->wholeWord, c.answer->wholeWord);
+            EXPECT_EQ(got->backwards, c.answer->backwards);
+        }
+        const std::string entry = "--entry\n--title=Find\n--text=Find what:\n--entry-text=caf\xc3\xa9\n";
+        const std::string list = "--list\n--checklist\n--title=Find\n--text=Options\n--column=\n--column=Option\n"
+                                 "--hide-header\nTRUE\nMatch case\nFALSE\nMatch whole word only\nFALSE\nSearch up\n";
+        EXPECT_EQ(path.Arguments(), c.steps == 1 ? entry : entry + list);
+        EXPECT_EQ(log.Has(c.logged ? c.logged : "dialog"), c.logged != nullptr);
+    }
+}
+
+TEST(ZenityDialogs, ReplaceAsksBothTextsThenTheOptions)
+{
+    StandInPath path;
+    path.RecordingZenity(StepAnswers("echo one", "echo 1", "echo 'Replace all'"));
+    ZenityDialogs zenity;
+    const std::optional<ReplaceRequest> got =
+        zenity.AskReplace(ReplaceRequest{CString("on"), CString(""), false, true, false});
+    ASSERT_TRUE(got.has_value());
+    EXPECT_STREQ(got->text.GetString(), "one");
+    EXPECT_STREQ(got->replaceWith.GetString(), "1");
+    EXPECT_FALSE(got->matchCase);
+    EXPECT_FALSE(got->wholeWord);
+    EXPECT_TRUE(got->all);
+    EXPECT_EQ(path.Arguments(), "--entry\n--title=Replace\n--text=Find what:\n--entry-text=on\n"
+                                "--entry\n--title=Replace\n--text=Replace with:\n--entry-text=\n"
+                                "--list\n--checklist\n--title=Replace\n--text=Options\n--column=\n--column=Option\n"
+                                "--hide-header\nFALSE\nMatch case\nTRUE\nMatch whole word only\nFALSE\nReplace all\n");
+    // Cancelled at the replacement: nothing, and no options asked.
+    StandInPath cancelled;
+    cancelled.RecordingZenity(StepAnswers("echo one", "exit 1", "echo 'Replace all'"));
+    EXPECT_EQ(zenity.AskReplace(ReplaceRequest{}).has_value(), false);
+    EXPECT_EQ(cancelled.Arguments().find("--list"), std::string::npos);
+}
+
+TEST(ZenityDialogs, GoToLineOffersTheCaretsLineAndTakesOnlyALineOfTheText)
+{
+    const struct {
+        const char* body;
+        std::optional<int> answer;
+    } cases[] = {{"echo 7", 7}, {"echo 10", 10}, {"echo 1", 1}, {"exit 1", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        StandInPath path;
+        path.RecordingZenity(c.body);
+        ZenityDialogs zenity;
+        EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), c.answer);
+        EXPECT_EQ(path.Arguments(), "--entry\n--title=Go To Line\n--text=Line number (1 - 10):\n--entry-text=3\n");
+    }
+}
+
+TEST(ZenityDialogs, GoToLineAsksAgainSayingWhyWhileTheAnswerIsNoLineOfTheText)
+{
+    for (const char* wrong : {"0", "11", " 5", "99999999999", "abc", ""}) {
+        SCOPED_TRACE(wrong);
+        StandInPath path;
+        path.AnsweringZenity({std::string(wrong) + "\n", "7\n"});
+        ZenityDialogs zenity;
+        EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), 7);
+        EXPECT_EQ(path.CallArguments(2), std::string("--entry\n--title=Go To Line\n--text=\"") + wrong +
+                                             "\" is no line of the text.\nLine number (1 - 10):\n--entry-text=3\n");
+    }
+}

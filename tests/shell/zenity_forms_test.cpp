@@ -1,5 +1,5 @@
 // The desktop's forms through a stand-in zenity: a form model's page, answered in order
-// and asked again while the model refuses, and a text view's find, replace and go-to-line.
+// and asked again while the model refuses; the installed handler reaching zenity.
 #include "shell/ZenityDialogs.h"
 #include "shell/ZenityForms.h"
 #include "tests/shell/StandInZenity.h"
@@ -70,7 +70,7 @@ public:
     bool IsAccepted() const override { return accepted; }
 
     int page = 10;
-    CString name = "Synth";
+    CString name = "Caf\xe9"; // shown in UTF-8
     bool both = false;
     int type = 0;
     bool accepted = false;
@@ -80,7 +80,7 @@ public:
 
 const char* const kPageTen = "--forms\n--title=Export\n--text=Export the module.\n--separator=\x1f\n"
                              "--add-combo=Page: 10\n--combo-values=10|11\n"
-                             "--add-entry=101: Synth\n"
+                             "--add-entry=101: Caf\xc3\xa9\n"
                              "--add-combo=102 Both: No\n--combo-values=Yes|No\n"
                              "--add-combo=103: Fx\n--combo-values=Fx|Instrument/Synth\n"
                              "--add-combo=Press\n--combo-values=105: ...\n";
@@ -88,14 +88,14 @@ const char* const kPageTen = "--forms\n--title=Export\n--text=Export the module.
 TEST(ZenityForms, APageShowsItsEnabledControlsAndItsAnswersApplyInOrderThenOk)
 {
     StandInPath path;
-    path.AnsweringZenity({Answer({"", "New|Name", "Yes", "Instrument/Synth", ""})});
+    path.AnsweringZenity({Answer({"", "N\xc3\xa9w|Name", "Yes", "Instrument/Synth", ""})});
     TwoPageModel model;
     ZenityDialogs zenity;
     EXPECT_TRUE(zenity.RunForm(FormRequest{"Export", &model}));
     EXPECT_EQ(path.CallArguments(1), std::string(kPageTen));
-    EXPECT_EQ(model.applied, (std::vector<std::string>{"set 101 New|Name", "check 102 on", "set 103 Instrument|Synth",
+    EXPECT_EQ(model.applied, (std::vector<std::string>{"set 101 N\xe9w|Name", "check 102 on", "set 103 Instrument|Synth",
                                                        "click 1"}));
-    EXPECT_EQ(model.name, "New|Name") << "a typed | stays in its answer";
+    EXPECT_EQ(model.name, "N\xe9w|Name") << "a typed | stays in its answer, read back from UTF-8";
     EXPECT_EQ(path.Calls(), 1);
 }
 
@@ -208,79 +208,10 @@ TEST(ZenityForms, AnswersAreReadOnlyWhenTheyAreOnePerRow)
     }
 }
 
-TEST(ZenityForms, FindAsksForItsTextAndOptionsAndKeepsWhatIsLeftEmpty)
-{
-    StandInPath path;
-    path.AnsweringZenity({Answer({"", "", "", ""}), Answer({"a|b", "Yes", "", "Up"})});
-    ZenityDialogs zenity;
-    const std::optional<FindRequest> choice = zenity.AskFind(FindRequest{"", false, true, false});
-    ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->text, "a|b");
-    EXPECT_TRUE(choice->matchCase);
-    EXPECT_TRUE(choice->wholeWord) << "an empty answer keeps the offered state";
-    EXPECT_TRUE(choice->backwards);
-    const char* rows = "--add-entry=Find what: \n--add-combo=Match case: No\n--combo-values=Yes|No\n"
-                       "--add-combo=Match whole word only: Yes\n--combo-values=Yes|No\n"
-                       "--add-combo=Direction: Down\n--combo-values=Up|Down\n";
-    EXPECT_EQ(path.CallArguments(1), std::string("--forms\n--title=Find\n--text=\n--separator=\x1f\n") + rows);
-    EXPECT_EQ(path.CallArguments(2),
-              std::string("--forms\n--title=Find\n--text=Type the text to find.\n--separator=\x1f\n") + rows);
-
-    StandInPath offered;
-    offered.AnsweringZenity({Answer({"", "", "", ""})});
-    EXPECT_EQ(zenity.AskFind(FindRequest{"gain", true, false, true})->text, "gain");
-    StandInPath cancelled;
-    cancelled.Zenity("exit 1");
-    EXPECT_EQ(zenity.AskFind(FindRequest{"gain"}), std::nullopt);
-}
-
-TEST(ZenityForms, ReplaceAsksForBothTextsItsOptionsAndNextOrAll)
-{
-    StandInPath path;
-    path.AnsweringZenity({Answer({"", "with", "", "No", "All"})});
-    ZenityDialogs zenity;
-    const std::optional<ReplaceRequest> choice = zenity.AskReplace(ReplaceRequest{"old", "", true, true, false});
-    ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->text, "old");
-    EXPECT_EQ(choice->replaceWith, "with");
-    EXPECT_TRUE(choice->matchCase);
-    EXPECT_FALSE(choice->wholeWord);
-    EXPECT_TRUE(choice->all);
-    EXPECT_EQ(path.CallArguments(1), "--forms\n--title=Replace\n--text=\n--separator=\x1f\n"
-                                     "--add-entry=Find what: old\n--add-entry=Replace with: \n"
-                                     "--add-combo=Match case: Yes\n--combo-values=Yes|No\n"
-                                     "--add-combo=Match whole word only: Yes\n--combo-values=Yes|No\n"
-                                     "--add-combo=Replace: Next\n--combo-values=Next|All\n");
-    StandInPath unreadable;
-    unreadable.Zenity("echo old");
-    EXPECT_EQ(zenity.AskReplace(ReplaceRequest{"old"}), std::nullopt);
-}
-
-TEST(ZenityForms, GoToLineAsksAgainUntilTheAnswerIsALineOfTheText)
-{
-    StandInPath path;
-    path.AnsweringZenity({"abc\n", "0\n", "11\n", "7\n"});
-    ZenityDialogs zenity;
-    EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), 7);
-    EXPECT_EQ(path.CallArguments(1),
-              "--forms\n--title=Go To Line\n--text=\n--separator=\x1f\n--add-entry=Line (1 to 10): 3\n");
-    for (auto [call, answer] : {std::pair{2, "abc"}, {3, "0"}, {4, "11"}})
-        EXPECT_NE(path.CallArguments(call).find(std::string("--text=\"") + answer + "\" is no line from 1 to 10.\n"),
-                  std::string::npos)
-            << answer;
-
-    StandInPath empty;
-    empty.AnsweringZenity({"\n"});
-    EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), 3) << "an empty answer keeps the caret's line";
-    StandInPath cancelled;
-    cancelled.Zenity("exit 1");
-    EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), std::nullopt);
-}
-
 TEST(ZenityForms, TheInstalledDesktopHandlerReachesZenity)
 {
     StandInPath path;
-    path.AnsweringZenity({" 4 \n"});
+    path.AnsweringZenity({"4\n"});
     DialogHandler* before = SetDialogHandler(nullptr);
     InstallZenityDialogs();
     EXPECT_EQ(GetDialogHandler().AskGoToLine(GoToLineRequest{1, 9}), 4);

@@ -161,3 +161,24 @@ TEST_F(SchematicWindowActionPanel, SetNameOpensTheBoxOnTheFirstSelectedAndReport
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SchematicWindowActionPanel, ToggleMinimizeHidesAndShowsTheFrontPanelAsNoUndoStep)
+{
+    CInstCustom* module = bench.MakeModule(nullptr);
+    CInstModuleGui* gui = bench.Create<CInstModuleGui>(kModuleGuiType, module);
+    ASSERT_NE(gui, nullptr);
+    ASSERT_EQ(module->GetCurrentGui(), gui) << "shown from the start";
+    Select({module});
+    const int minimize = IndexOf(8);
+    ASSERT_GE(minimize, 0);
+    EXPECT_TRUE(wnd->RunPanelAction(minimize));
+    EXPECT_EQ(module->GetCurrentGui(), nullptr) << "minimised";
+    EXPECT_TRUE(wnd->RunPanelAction(IndexOf(8)));
+    EXPECT_EQ(module->GetCurrentGui(), gui) << "shown again";
+    EXPECT_TRUE(wnd->performed.empty());
+    EXPECT_EQ(wnd->GetUndoStack().GetUndoCount(), 0u);
+}
+
+} // namespace

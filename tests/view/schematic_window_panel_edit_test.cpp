@@ -110,6 +110,7 @@ TEST_F(SchematicWindowPanelEdit, AnItemMovesByWholeSquaresByEighthsWithCtrlAndSn
             ASSERT_TRUE(wnd->UndoLast());
             EXPECT_FLOAT_EQ(Item().X, c.startX) << "one step back";
         }
+        EXPECT_EQ(inner->GetGuiPrefabGui()->GetAnchorMargins(), nullptr) << "no margins stored, as before";
     }
 }
 
@@ -127,6 +128,9 @@ TEST_F(SchematicWindowPanelEdit, ACornerDragStopsAtOneSquare)
     EXPECT_FLOAT_EQ(Item().Y, before.Y);
     EXPECT_FLOAT_EQ(Item().Width, 1);
     EXPECT_FLOAT_EQ(Item().Height, 1);
+    ASSERT_TRUE(wnd->UndoLast());
+    EXPECT_FLOAT_EQ(Item().Width, before.Width);
+    EXPECT_EQ(inner->GetGuiPrefabGui()->GetAnchorMargins(), nullptr) << "undone, no margins stored, as before";
 }
 
 TEST_F(SchematicWindowPanelEdit, APressThreePixelsOutsideThePanelEdgeResizesTheArea)
@@ -174,6 +178,64 @@ TEST_F(SchematicWindowPanelEdit, APressOnTheSizeReadoutFlipsItBetweenPixelsAndSq
     Drag(on, 0, 0);
     EXPECT_EQ(GetOptions().measurementsInPixels, before);
     EXPECT_TRUE(wnd->performed.empty()) << "an option, no change of the schematic";
+}
+
+} // namespace
+
+namespace {
+
+// A third module inside the inner one shows its panel on the inner's panel, which is the
+// panel edited.
+class SchematicWindowNestedPanel : public SchematicWindowPanelEdit {
+protected:
+    void SetUp() override
+    {
+        SchematicWindowPanelEdit::SetUp();
+        innermost = bench.MakeModule(inner);
+        innermost->ShowGuiPrefab();
+        for (CInstWirelessOut* output : bench.Synth().GetWirelessOutputs())
+            output->Relink();
+        inner->GetGuiPrefabGui()->SetFaceSize(14, 10);
+        innermost->GetGuiPrefabGui()->SetViewPosition(Gdiplus::PointF(1, 1));
+        innermost->GetGuiPrefabGui()->SetPlacement(Gdiplus::RectF(1, 1, 4, 3));
+        wnd->GetPanelEditor().EditPanel(CInstHandle(inner));
+        ASSERT_EQ(wnd->GetPanelEditor().m_items.size(), 1u);
+        ASSERT_EQ(wnd->GetPanelEditor().m_items[0].m_pGui, innermost->GetGuiPrefabGui());
+    }
+    void DoubleClick(POINT p)
+    {
+        const LPARAM at = MAKELPARAM(p.x, p.y);
+        wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        wnd->SendMessage(WM_LBUTTONUP, 0, at);
+        wnd->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        wnd->SendMessage(WM_LBUTTONUP, 0, at);
+    }
+    CInstCustom* innermost = nullptr;
+};
+
+TEST_F(SchematicWindowNestedPanel, ShiftAndADoubleClickOnAnItemShowTheModuleThatHoldsItSelected)
+{
+    const POINT item = At(3, 3);
+    shift = true;
+    innermost->SetEditPermission(0);
+    DoubleClick(item);
+    EXPECT_EQ(Modifier().GetShownModule(), bench.Top()) << "a module that may not be entered: nothing";
+    EXPECT_EQ(wnd->GetPanelEditor().GetEditedModule(), CInstHandle(inner));
+    innermost->SetEditPermission(1);
+    DoubleClick(item);
+    EXPECT_EQ(Modifier().GetShownModule(), outer) << "the holder's parent shown";
+    EXPECT_TRUE(Modifier().IsSelected(CInstHandle(inner)));
+    EXPECT_TRUE(wnd->performed.empty());
+}
+
+TEST_F(SchematicWindowNestedPanel, ADoubleClickBesideTheItemsEditsTheModulesOwnPanelAndEntersNothing)
+{
+    DoubleClick(At(3, 3));
+    EXPECT_EQ(wnd->GetPanelEditor().GetEditedModule(), CInstHandle(inner)) << "the item's holder is edited already";
+    DoubleClick(At(8, 5));
+    EXPECT_EQ(wnd->GetPanelEditor().GetEditedModule(), CInstHandle(outer));
+    EXPECT_EQ(Modifier().GetShownModule(), bench.Top()) << "the panel took the double-click";
+    EXPECT_TRUE(wnd->performed.empty());
 }
 
 } // namespace

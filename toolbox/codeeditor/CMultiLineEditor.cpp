@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -195,7 +196,7 @@ void CMultiLineEditor::Recolour()
             errorLine = line;
         start += length + 2;
     }
-    m_lineRuns = spans.IsEmpty() ? std::vector<ColourSpanList>() : ColourSpanList::SliceLines(spans, lines);
+    ReplaceLineRuns(spans.IsEmpty() ? std::vector<ColourSpanList>() : ColourSpanList::SliceLines(spans, lines));
     ShowColourVerdict(parser->OnColoured(errorLine));
 }
 
@@ -203,12 +204,24 @@ void CMultiLineEditor::ColourOwnLines(CMultiLineEditorParser& parser, const CStr
 {
     std::vector<std::vector<CMultiLineEditorParser::Run>> lines;
     if (parser.ColourLines(code, lines)) {
-        m_lineRuns.assign(lines.size(), ColourSpanList());
+        std::vector<ColourSpanList> runs(lines.size());
         for (size_t line = 0; line < lines.size(); ++line)
             for (const CMultiLineEditorParser::Run& run : lines[line])
-                m_lineRuns[line].AddSpan(run.first, run.last, run.colour);
+                runs[line].AddSpan(run.first, run.last, run.colour);
+        ReplaceLineRuns(std::move(runs));
     }
     ShowColourVerdict(parser.OnColoured(-1));
+}
+
+void CMultiLineEditor::ReplaceLineRuns(std::vector<ColourSpanList> runs)
+{
+    // A line without a list is drawn otherwise than one with an empty list.
+    for (size_t line = 0; line < std::max(runs.size(), m_lineRuns.size()); ++line) {
+        const bool had = line < m_lineRuns.size(), has = line < runs.size();
+        if (had != has || (had && !(m_lineRuns[line] == runs[line])))
+            InvalidateLineRange(int(line), int(line));
+    }
+    m_lineRuns = std::move(runs);
 }
 
 void CMultiLineEditor::ShowColourVerdict(int markedLine)
@@ -217,8 +230,14 @@ void CMultiLineEditor::ShowColourVerdict(int markedLine)
         SetErrorMark(markedLine, 0, true);
     else
         ClearErrorMarks(-1);
-    if (IsWindow())
-        InvalidateRect(nullptr);
+}
+
+void CMultiLineEditor::SetLineFlags(int line, uint32_t flags)
+{
+    if (m_text.GetLineFlags(line) == flags)
+        return;
+    m_text.SetLineFlags(line, flags);
+    InvalidateLineRange(line, line);
 }
 
 void CMultiLineEditor::TellOwnerOfChange()
@@ -245,10 +264,8 @@ void CMultiLineEditor::SetMark(int line, int n, bool move, int shift, uint32_t g
     if (move)
         for (int other = 0; other < m_text.GetLineCount(); ++other)
             if (other != line)
-                m_text.SetLineFlags(other, m_text.GetLineFlags(other) & ~bit);
-    m_text.SetLineFlags(line, m_text.GetLineFlags(line) | bit);
-    if (IsWindow())
-        InvalidateRect(nullptr);
+                SetLineFlags(other, m_text.GetLineFlags(other) & ~bit);
+    SetLineFlags(line, m_text.GetLineFlags(line) | bit);
 }
 
 void CMultiLineEditor::ClearMarks(int n, int shift, uint32_t group)
@@ -257,9 +274,7 @@ void CMultiLineEditor::ClearMarks(int n, int shift, uint32_t group)
         return;
     const uint32_t mask = n < 0 ? group : 1u << (shift + n);
     for (int line = 0; line < m_text.GetLineCount(); ++line)
-        m_text.SetLineFlags(line, m_text.GetLineFlags(line) & ~mask);
-    if (IsWindow())
-        InvalidateRect(nullptr);
+        SetLineFlags(line, m_text.GetLineFlags(line) & ~mask);
 }
 
 void CMultiLineEditor::ToggleBookmark(int line, int n)

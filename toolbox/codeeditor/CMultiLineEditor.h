@@ -110,6 +110,10 @@ protected:
 
 private:
     void SetMark(int line, int n, bool move, int shift, uint32_t group);
+    // A line's flag word; its row is repainted when the word changed.
+    void SetLineFlags(int line, uint32_t flags);
+    // The runs of every line replaced; the rows whose runs changed are repainted.
+    void ReplaceLineRuns(std::vector<ColourSpanList> runs);
     void ClearMarks(int n, int shift, uint32_t group);
     // Counts the digits again; the whole view is repainted when they changed.
     void UpdateDigitCount();

@@ -41,6 +41,7 @@ public:
 
     std::vector<ColourSpan>::const_iterator begin() const { return m_spans.begin(); }
     std::vector<ColourSpan>::const_iterator end() const { return m_spans.end(); }
+    friend bool operator==(const ColourSpanList&, const ColourSpanList&) = default;
 
 private:
     std::vector<ColourSpan> m_spans;

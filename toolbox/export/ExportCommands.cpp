@@ -5,7 +5,9 @@
 #include "engine/modules/ModuleExportSeam.h"
 #include "engine/synth/CSynth.h"
 #include "platform/window/CWaitCursor.h"
+#include "toolbox/export/CExportExecutableDlg.h"
 #include "toolbox/export/CExportVst.h"
+#include "toolbox/export/ExeExport.h"
 #include "toolbox/export/ExportTargets.h"
 #include "toolbox/export/ProductExport.h"
 #include "toolbox/export/Vst2Export.h"
@@ -48,4 +50,30 @@ void ExportVstCommand(CInstCustom& module)
         BuildTicked(module, records.vst3, &Vst3ProductPath, &BuildVst3Plugin);
 }
 
-void InstallExportCommands() { InstallModuleExportCommands({nullptr, &ExportVstCommand}); }
+void ExportExecutableCommand(CInstCustom& module)
+{
+    const CentralTickerPause pause;
+    CExportExecutableDlg dialog(module);
+    if (!GetDialogHandler().RunForm(FormRequest{"Export Executable", &dialog}))
+        return;
+    module.CheckDriverDlls();
+    const std::array<ExeExportSettings, 2>& records = dialog.Records();
+    if (!records[0].exportTarget && !records[1].exportTarget)
+        return;
+    const CString paths[2] = {ExecutableProductPath(records[0], false), ExecutableProductPath(records[1], true)};
+    for (int i = 0; i < 2; ++i)
+        if (records[i].exportTarget && !ConfirmExeExportTarget(&module, paths[i]))
+            return;
+    bool built[2] = {false, false};
+    {
+        const ExportingScope exporting(module.GetSynth());
+        for (int i = 0; i < 2; ++i)
+            if (records[i].exportTarget)
+                built[i] = BuildExecutable(module, paths[i], records[i], i == 1);
+    }
+    for (int i = 0; i < 2; ++i)
+        if (built[i] && records[i].launchOnCompletion)
+            OpenExecutableProduct(paths[i]);
+}
+
+void InstallExportCommands() { InstallModuleExportCommands({&ExportExecutableCommand, &ExportVstCommand}); }

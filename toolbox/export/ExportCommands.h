@@ -5,6 +5,7 @@
 class CInstCustom;
 
 void ExportVstCommand(CInstCustom& module);
-// Makes CInstCustom::ExportVst run ExportVstCommand (the executable export has no build
-// of its own yet and stays without a command).
+// The same for an executable; each product built whose record asks for it is started.
+void ExportExecutableCommand(CInstCustom& module);
+// Makes CInstCustom::ExportExecutable and ExportVst run those commands.
 void InstallExportCommands();

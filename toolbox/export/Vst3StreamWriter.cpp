@@ -15,13 +15,6 @@
 
 namespace {
 
-// The view zoom of the module's parent, which the exported panel keeps.
-float ParentZoom(CInstCustom& module)
-{
-    CInstCustom* parent = module.GetParent();
-    return parent ? parent->GetZoom() : module.GetZoom();
-}
-
 CPluginInfo DescriptionFrom(CInstCustom& module, const Vst3ExportSettings& settings)
 {
     CPluginInfo info;
@@ -35,7 +28,7 @@ CPluginInfo DescriptionFrom(CInstCustom& module, const Vst3ExportSettings& setti
     std::memcpy(info.m_classId, &settings.classId, sizeof info.m_classId);
     info.m_resizable = settings.hostEditorResizing;
     info.m_secondFlag = false;
-    info.m_zoom = ParentZoom(module);
+    info.m_zoom = ParentViewZoom(module);
     CSynth* synth = module.GetSynth();
     info.m_triggerLimitMode = synth ? synth->GetRegistry()->GetTriggerLimitMode() : 0;
     return info;
@@ -113,6 +106,12 @@ void WritePath(CArchive& ar, CInstCustom& module, CInst* target)
 }
 
 } // namespace
+
+float ParentViewZoom(CInstCustom& module)
+{
+    CInstCustom* parent = module.GetParent();
+    return parent ? parent->GetZoom() : module.GetZoom();
+}
 
 void WriteCommonBody(CArchive& ar, CInstCustom& module, CBitmapPool* pool)
 {

@@ -18,5 +18,8 @@ class CInstCustom;
 // and without a given pool saves an empty one.
 void WriteVst3Stream(CArchive& ar, CInstCustom& module, const Vst3ExportSettings& settings,
                      CBitmapPool* pool = nullptr);
+// The view zoom of the module's parent (its own without one), which an exported panel
+// keeps.
+float ParentViewZoom(CInstCustom& module);
 // The common body alone (the other products share it).
 void WriteCommonBody(CArchive& ar, CInstCustom& module, CBitmapPool* pool = nullptr);

@@ -84,6 +84,7 @@ const LayerRules& ProjectLayerRules()
             {"shell", {"shell"}},
             {"plug-in", {"shell/plugin"}},
             {"VST 2 plug-in", {"shell/vst2"}},
+            {"executable runtime", {"shell/exe"}},
             {"toolbox", {"toolbox"}},
             {"test host support", {"tools/hostcommon"}},
             {"tools", {"tools/examples", "tools/vst3host", "tools/vst2host", "tools/moduleres", "tools/layering",

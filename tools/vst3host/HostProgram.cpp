@@ -216,6 +216,9 @@ const char* HostUsage()
            "  --tempo BPM         transport tempo (default 120)\n"
            "  --stopped           render with the transport stopped\n"
            "  --offline           offline processing mode\n"
+           "  --paced             the plug-in's clock (its test build's) moves with the\n"
+           "                      audio: after each block by the block's length, firing\n"
+           "                      the timers that fall due; it stands still otherwise\n"
            "  --misaligned-stack  process entered with the stack 4 bytes off its 16-byte\n"
            "                      alignment, as some hosts do (the 32-bit host only)\n"
            "  --load-state FILE   state given to the plug-in before rendering\n"
@@ -287,6 +290,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.format = WavSampleFormat::Pcm16;
         else if (arg == "--stopped")
             options.stopped = true;
+        else if (arg == "--paced")
+            options.paced = true;
         else if (arg == "--offline")
             options.offline = true;
         else if (arg == "--misaligned-stack") {
@@ -324,12 +329,15 @@ void RunHost(const HostOptions& options, std::ostream& out)
     PrintModule(out, module);
     std::vector<ScriptLine> script;
     std::unique_ptr<ProductClock> clock;
-    if (!options.editorScript.empty()) {
-        script = ReadEditorScriptFile(options.editorScript);
+    if (options.paced || !options.editorScript.empty()) {
+        if (!options.editorScript.empty())
+            script = ReadEditorScriptFile(options.editorScript);
         // A script holds the plug-in's clock before the plug-in is made: none of its
         // timers is armed against the wall clock or runs on it before the script's first
         // line.
         clock = HoldClockForScript(Vst3Module::LibraryPath(options.bundle));
+        if (options.paced && !clock)
+            throw Vst3HostError("--paced needs a test build of the plug-in, whose clock the host moves");
     }
     Vst3Instance instance(module, module.AudioModuleClass());
     PrintInstance(out, instance);
@@ -363,6 +371,16 @@ void RunHost(const HostOptions& options, std::ostream& out)
     settings.playing = !options.stopped;
     settings.offline = options.offline;
     settings.misalignedStack = options.misalignedStack;
+    if (options.paced) {
+        // Whole milliseconds of the audio rendered so far, so the clock never runs ahead of it.
+        uint64_t moved = 0;
+        settings.afterBlock = [&clock, &moved, sampleRate](vst3::int64 rendered) {
+            const auto due = uint64_t(rendered) * 1000 / uint64_t(sampleRate);
+            if (due > moved)
+                clock->Advance(due - moved);
+            moved = due;
+        };
+    }
     {
         RenderSession session(instance, settings);
         session.Render(timeline, input ? &*input : nullptr, output);

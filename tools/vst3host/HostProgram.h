@@ -30,6 +30,7 @@ struct HostOptions {
     bool stopped = false;
     bool offline = false;
     bool misalignedStack = false; // --misaligned-stack, the 32-bit host only
+    bool paced = false;           // --paced: the plug-in's clock moves with the audio rendered
     WavSampleFormat format = WavSampleFormat::Float32;
     std::string notes;
     std::string input;

@@ -83,6 +83,8 @@ void RenderSession::Render(const std::vector<TimedEvent>& timeline, const WavAud
         for (const Event& event : m_outputList->Events())
             m_received.push_back({start + event.sampleOffset, event});
         output.Write(m_outputs.pointers.data(), frames);
+        if (m_settings.afterBlock)
+            m_settings.afterBlock(start + frames);
     }
 }
 

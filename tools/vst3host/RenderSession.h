@@ -8,6 +8,7 @@
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/hostcommon/WavFile.h"
 
+#include <functional>
 #include <vector>
 
 class Vst3Instance;
@@ -24,6 +25,8 @@ struct RenderSettings {
     bool offline = false;
     // process entered with the stack misaligned by 4 (the 32-bit host only).
     bool misalignedStack = false;
+    // After each block, with the frames rendered so far; may be empty.
+    std::function<void(vst3::int64 rendered)> afterBlock;
 };
 
 // An event the plug-in sent, at its sample from the start of the rendering.

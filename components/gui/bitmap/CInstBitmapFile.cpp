@@ -16,10 +16,17 @@ constexpr int16_t kPoolReferenceVersion = 79;
 
 } // namespace
 
+CInstBitmapFile::CInstBitmapFile(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CInst(typeId, synth, parent, x, y)
+{
+    RegisterForActivation();
+}
+
 CInstBitmapFile::~CInstBitmapFile()
 {
     m_request.SetActive(false);
     Release();
+    UnregisterForActivation();
 }
 
 CBitmapPool& CInstBitmapFile::Pool()
@@ -114,23 +121,50 @@ int CInstBitmapFile::R2L_GetInt(CallId, int16_t output)
     return output == kWidthOutput ? m_bitmap->GetWidth() : output == kHeightOutput ? m_bitmap->GetHeight() : 0;
 }
 
-void CInstBitmapFile::OnRemove()
+// Twice without a take-back in between (a module taken out, then deleted) keeps the
+// first position.
+void CInstBitmapFile::LetGoOfPooled()
 {
     m_request.SetActive(false);
-    m_remembered = Pool().IndexOf(m_bitmap);
+    if (m_bitmap)
+        m_remembered = Pool().IndexOf(m_bitmap);
     Release();
-    CInst::OnRemove();
 }
 
-void CInstBitmapFile::OnReinsert()
+void CInstBitmapFile::TakeBackPooled()
 {
-    CInst::OnReinsert();
     if (m_remembered != CBitmapPool::kNone) {
         Release();
         m_bitmap = Pool().GetAt(m_remembered);
         m_remembered = CBitmapPool::kNone;
     }
     m_request.SetActive(true);
+}
+
+void CInstBitmapFile::OnRemove()
+{
+    LetGoOfPooled();
+    UnregisterForActivation();
+    CInst::OnRemove();
+}
+
+void CInstBitmapFile::OnReinsert()
+{
+    CInst::OnReinsert();
+    RegisterForActivation();
+    TakeBackPooled();
+}
+
+void CInstBitmapFile::Unregister()
+{
+    LetGoOfPooled();
+    CInst::Unregister();
+}
+
+void CInstBitmapFile::Register()
+{
+    CInst::Register();
+    TakeBackPooled();
 }
 
 void CInstBitmapFile::SaveBin(CArchive& ar)

@@ -16,7 +16,7 @@
 
 class CInstBitmapFile : public CInst, private IUiThreadRequestOwner {
 public:
-    using CInst::CInst;
+    CInstBitmapFile(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     ~CInstBitmapFile() override;
 
     // Version 79 on: uint8 1 and the int32 pool position (-1 for none), or uint8 0 and
@@ -29,9 +29,12 @@ public:
     Gdiplus::Bitmap* R2L_GetBitmap(CallId id, int16_t output) override;
     int R2L_GetInt(CallId id, int16_t output) override;
     // Out of the schematic the pooled bitmap is let go, its position remembered; put back,
-    // the bitmap there is taken again.
+    // the bitmap there is taken again. The same when a module holding it is taken out and
+    // put back (the module passes it on as Unregister and Register).
     void OnRemove() override;
     void OnReinsert() override;
+    void Unregister() override;
+    void Register() override;
 
     // UI thread. The file's image, shared with an equal pooled one; nothing sent when
     // the file is not there.
@@ -47,6 +50,8 @@ private:
     void RunUiRequest() override;
     void Paste();
     void Release();
+    void LetGoOfPooled();
+    void TakeBackPooled();
     void SendAll();
     CBitmapPool& Pool();
 

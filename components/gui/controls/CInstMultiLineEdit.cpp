@@ -242,11 +242,10 @@ void CInstMultiLineEdit::Draw(Gdiplus::Graphics* graphics, float x, float y, flo
 {
     if (!graphics)
         return;
-    const Gdiplus::RectF body(x * zoom, (y - 0.4f) * zoom, (m_width + 2.0f) * zoom, (m_height + 0.8f) * zoom);
-    DrawCodeBody(*graphics, body, kBodyColour, zoom, [&] { DrawConnectors(graphics, x, y, zoom, 1); });
+    DrawCodeBody(*graphics, CodeBodyRect(x, y, m_width, m_height, zoom), kBodyColour, zoom,
+                 [&] { DrawConnectors(graphics, x, y, zoom, 1); });
     DrawConnectors(graphics, x, y, zoom, 0);
-    DrawCodeArea(*graphics, DisplayEditor(), Gdiplus::RectF((x + 1.0f) * zoom, y * zoom, m_width * zoom, m_height * zoom),
-                 zoom, true);
+    DrawCodeArea(*graphics, DisplayEditor(), CodeAreaRect(x, y, m_width, m_height, zoom), zoom, true);
     DrawComponentLabel(graphics, GetName(), Gdiplus::PointF(x, y - 1.5f), float(crt::FloatToInt(m_width + 4.0f)),
                        zoom);
 }

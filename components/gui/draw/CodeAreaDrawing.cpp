@@ -33,6 +33,16 @@ void DrawArrow(Gdiplus::Graphics& g, const Gdiplus::Pen& pen, const Gdiplus::Rec
 
 } // namespace
 
+Gdiplus::RectF CodeBodyRect(float x, float y, float width, float height, float zoom)
+{
+    return {x * zoom, (y - 0.4f) * zoom, (width + 2.0f) * zoom, (height + 0.8f) * zoom};
+}
+
+Gdiplus::RectF CodeAreaRect(float x, float y, float width, float height, float zoom)
+{
+    return {(x + 1.0f) * zoom, y * zoom, width * zoom, height * zoom};
+}
+
 void DrawCodeBody(Gdiplus::Graphics& g, const Gdiplus::RectF& body, Gdiplus::ARGB colour, float zoom,
                   const std::function<void()>& shadows)
 {

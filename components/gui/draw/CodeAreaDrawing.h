@@ -15,6 +15,12 @@ class IMultiLineEditor;
 void DrawCodeBody(Gdiplus::Graphics& g, const Gdiplus::RectF& body, Gdiplus::ARGB colour, float zoom,
                   const std::function<void()>& shadows);
 
+// The pixels of the body and of its code area for a component at (x, y) grid units whose
+// code area is `width` by `height` units: the body reaches one unit beyond the area on
+// either side and 0.4 above and below it.
+Gdiplus::RectF CodeBodyRect(float x, float y, float width, float height, float zoom);
+Gdiplus::RectF CodeAreaRect(float x, float y, float width, float height, float zoom);
+
 // `area` in pixels; `display` may be null (the area stays white).
 void DrawCodeArea(Gdiplus::Graphics& g, IMultiLineEditor* display, const Gdiplus::RectF& area, float zoom,
                   bool arrows);

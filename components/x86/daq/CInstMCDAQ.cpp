@@ -3,6 +3,7 @@
 #include "base/StringUtils.h"
 #include "catalogue/StringResources.h"
 #include "catalogue/types/ConnectorType.h"
+#include "components/gui/draw/ComponentLabel.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/EngineServices.h"
@@ -286,12 +287,15 @@ void CInstMCDAQ::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom,
     const ITypeRecord* record = GetTypeRecord();
     if (!record || zoom == 0 || !graphics)
         return;
-    // The body and its shadowed connectors, the numbers and bars, then the connectors on top.
+    // The body and its shadowed connectors, the numbers and bars, the connectors on top,
+    // then the caption box with a given name above the face.
     record->DrawGlyphs(graphics, zoom, x, y, true);
     DrawConnectors(graphics, x, y, zoom, 1);
     record->DrawGlyphs(graphics, zoom, x, y, false);
     DrawFaceMarks(*graphics, x, y, zoom);
     DrawConnectors(graphics, x, y, zoom, 0);
+    if (!GetName().IsEmpty())
+        DrawComponentLabel(graphics, GetName(), Gdiplus::PointF(x, y - 1.5f), record->GetBounds().Width, zoom);
 }
 
 void CInstMCDAQ::DrawFaceMarks(Gdiplus::Graphics& graphics, float x, float y, float zoom)

@@ -59,6 +59,9 @@ struct OpenCvMotion;
 // A frame source of the library: a camera, or a video file or numbered picture files.
 struct OpenCvCapture;
 
+// An open video file being written.
+struct OpenCvVideoWriter;
+
 // The moving regions of one motion step, one entry each: centre X, centre Y, width,
 // height and direction (degrees), in this order.
 struct OpenCvMotionRegions {
@@ -145,6 +148,17 @@ struct OpenCvModuleApi {
     // The mat's pixels (1, 3 or 4 channels) as opaque 0xAARRGGBB values into rows
     // stridePixels apart.
     OpenCvError (*toArgb)(const cv::Mat* mat, uint32_t* target, ptrdiff_t stridePixels);
+
+    // out becomes a copy of in in pixel memory of its own, whatever it shared before.
+    OpenCvError (*copy)(const cv::Mat* in, cv::Mat* out);
+
+    // Null when the library cannot make a colour video of that codec (four characters,
+    // the first in the lowest byte), rate and frame size under the name.
+    OpenCvVideoWriter* (*openVideoWriter)(const char* path, int fourcc, double fps, int width, int height);
+    // One frame; of one or four channels it is written as its three colours.
+    OpenCvError (*writeVideoFrame)(OpenCvVideoWriter* writer, const cv::Mat* frame);
+    // Completes the file.
+    void (*closeVideoWriter)(OpenCvVideoWriter* writer);
 };
 
 // The module's one export.

@@ -8,4 +8,7 @@ public:
     virtual void ToggleFullScreen() = 0;
     // The window's zoom factor; 0 for an index the window has no zoom for.
     virtual void SetZoom(float zoom) = 0;
+    // The application ends once the call has returned; a window without its own end
+    // ignores it.
+    virtual void Quit() {}
 };

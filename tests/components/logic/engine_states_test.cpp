@@ -4,6 +4,7 @@
 #include "engine/events/ThreadActivity.h"
 #include "engine/synth/CSynth.h"
 #include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/ExecutableWindowHook.h"
 #include "engine/synth/ProgramChangeScope.h"
 #include "platform/win/Clock.h"
 #include "tests/support/EngineBench.h"
@@ -23,6 +24,7 @@ enum : int {
     kRedrawsSuspended = 477,
     kSleep = 261,
     kMarker = 526,
+    kQuitExe = 558,
     kIntSource = 9001,
     kBoolSource = 9002,
     kProbe = 9003,
@@ -38,6 +40,7 @@ public:
         Catalogue().Define(kRedrawsSuspended, {}, {ctBoolean});
         Catalogue().Define(kSleep, {ctTrigger, ctInt}, {ctTrigger});
         Catalogue().Define(kMarker, {ctBoolean}, {});
+        Catalogue().Define(kQuitExe, {ctTrigger}, {});
         Catalogue().Define(kIntSource, {}, {ctInt});
         Catalogue().Define(kBoolSource, {}, {ctBoolean});
         Catalogue().Define(kProbe, {ctTrigger}, {});
@@ -189,6 +192,23 @@ TEST(Sleep, PausesForTheClampedTimeButNeverInsideAnAudioBlock)
         ASSERT_EQ(probe->triggers.size(), 1u);
         EXPECT_EQ(probe->triggers[0].id, id);
     }
+}
+
+TEST(QuitExe, ATriggerAsksTheExecutablesWindowToEndAndWithoutOneDoesNothing)
+{
+    struct QuitHook : IExecutableWindowHook {
+        void ToggleFullScreen() override {}
+        void SetZoom(float) override {}
+        void Quit() override { ++quits; }
+        int quits = 0;
+    } hook;
+    StateBench bench;
+    auto* quit = bench.Make<CInstQuitExe>(kQuitExe);
+    quit->L2R_TriggerId(quit->NextTriggerId(), 0); // a plug-in: nothing to end
+    bench.Synth().SetExecutableWindowHook(&hook);
+    quit->L2R_TriggerId(quit->NextTriggerId(), 0);
+    EXPECT_EQ(hook.quits, 1);
+    bench.Synth().SetExecutableWindowHook(nullptr);
 }
 
 TEST(EditionMarker, ItsByteFromVersion115)

@@ -7,6 +7,7 @@
 #if CORVANE_X86_COMPONENTS
 #include "components/x86/X86Classes.h"
 #include "components/x86/daq/CInstMCDAQ.h"
+#include "components/x86/video/CInstVlcAudioStreamIn.h"
 #include "components/x86/zigbee/CInstNetvoxUSB.h"
 #include "components/x86/vision/CInstCamShift.h"
 #include "components/x86/vision/CInstCannyEdge.h"
@@ -16,6 +17,8 @@
 #include "components/x86/vision/CInstImShow.h"
 #include "components/x86/vision/CInstMotionDetect.h"
 #include "components/x86/vision/CInstWebCam.h"
+#include "components/x86/video/CInstVideoDelay.h"
+#include "components/x86/video/CInstVideoSave.h"
 constexpr bool kX86Components = true;
 #else
 constexpr bool kX86Components = false;

@@ -3,8 +3,10 @@
 // schematic before and after, and the copies for synchronised modules.
 #include "editor/CPanelEditor.h"
 #include "editor/ISchematicView.h"
+#include "editor/actions/CActionChangeGuiItemArea.h"
 #include "editor/actions/CActionOffsetGuiSelection.h"
 #include "editor/actions/CActionReorderGuiItem.h"
+#include "engine/modules/CInstModuleGui.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -86,6 +88,8 @@ TEST_F(PanelSelectionActions, ItemsMovedTenPixelsAtZoomTwoMoveFiveSquaresAndBack
     const CGuiItemRef first = editor.m_items[0], second = editor.m_items[1], third = editor.m_items[2];
     const Gdiplus::PointF a = At(first), b = At(second), c = At(third);
     modifier.SetZoom(2, false);
+    // One item holds no margins to the panel's edges yet: undone, it holds none again.
+    second.m_pGui->SetAnchorMargins(nullptr);
     ExpectRoundTrip(std::make_unique<CActionOffsetGuiSelection>(&modifier, std::vector<CGuiItemRef>{first, second},
                                                                 Gdiplus::PointF(10, -4)));
     EXPECT_FLOAT_EQ(At(first).X, a.X);
@@ -95,6 +99,15 @@ TEST_F(PanelSelectionActions, ItemsMovedTenPixelsAtZoomTwoMoveFiveSquaresAndBack
     EXPECT_FLOAT_EQ(At(second).X, b.X + 5);
     EXPECT_FLOAT_EQ(At(third).X, c.X) << "only the items given move";
     EXPECT_FLOAT_EQ(At(third).Y, c.Y);
+}
+
+TEST_F(PanelSelectionActions, AnItemResizedAndUndoneHoldsTheMarginsItHadBefore)
+{
+    CInstCustom* outer = StackedPanels(0);
+    const CGuiItemRef item = Edit(outer).m_items[1];
+    item.m_pGui->SetAnchorMargins(nullptr);
+    ExpectRoundTrip(std::make_unique<CActionChangeGuiItemArea>(&modifier, item, Gdiplus::RectF(3, 3, 6, 4)));
+    EXPECT_EQ(item.m_pGui->GetAnchorMargins(), nullptr);
 }
 
 // The way back is the way there, in squares, whatever the zoom has become since.

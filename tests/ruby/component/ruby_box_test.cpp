@@ -556,6 +556,20 @@ TEST_F(RubyBoxTest, TheCodeAreaOpensTheEditorWithTheCaretWhereTheUserClicked)
     EXPECT_TRUE(ruby->Schematic().AreDecorationsShown());
 }
 
+// Deleted while its editor was open (the window closes it without telling the component),
+// then put back by an undo: the box opens its editor again.
+TEST_F(RubyBoxTest, PutBackAfterADeleteWhileEditingItOpensItsEditorAgain)
+{
+    CInstRubyEdit* ruby = MakeRuby({ctString}, {ctString});
+    Press(ruby, 5, 4);
+    ASSERT_EQ(m_window.editors.size(), 1u);
+    ruby->OnRemove();
+    ruby->OnReinsert();
+    EXPECT_FALSE(ruby->Schematic().IsCodeEditorOpen());
+    Press(ruby, 5, 4);
+    EXPECT_EQ(m_window.editors.size(), 2u);
+}
+
 TEST_F(RubyBoxTest, ASnippetOpensTheEditorOnItsFirstLineAndTheMenuShowsUnderTheButton)
 {
     m_bench.Top()->SetViewOffset(Gdiplus::PointF(16, 8));

@@ -3,6 +3,7 @@
 // its owner.
 #include "tests/platform/window/WindowTestSupport.h"
 
+#include "engine/protocol/CMultiLineEditorParser.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/window/DialogService.h"
 #include "tests/toolbox/codeeditor/ColourLines.h"
@@ -23,8 +24,16 @@ constexpr int kHostWidth = 400, kViewX = 10, kViewY = 10;
 
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 
+// Colours DSP code and marks the line where the colouring stopped.
+struct DspColouring : CMultiLineEditorParser {
+    Language GetLanguage() override { return kDspCode; }
+    int OnColoured(int errorLine) override { return errorLine; }
+};
+
 struct RecordingOwner : IEmbeddedEditor {
     float GetFontHeight() override { return 8; } // the margin fits the test's view
+    CMultiLineEditorParser* GetParser() override { return parser; }
+    CMultiLineEditorParser* parser = nullptr;
     void OnTextChanged() override { ++changes; }
     void OnEditFinished(CMultiLineStateData* before, CMultiLineStateData* after) override
     {
@@ -278,6 +287,41 @@ TEST_F(MultiLineEditorTest, TheOwnerHearsOfEveryChangeOfTheText)
         EXPECT_EQ(owner.changes, step.changes) << step.name;
     }
     EXPECT_EQ(editor->GetText(), "b\r\ncd"); // "zab" less its first two
+}
+
+TEST_F(MultiLineEditorTest, AForwardDeleteRepaintsTheWholeViewABackspaceOnlyTheRowsItTouched)
+{
+    DspColouring colouring;
+    owner.parser = &colouring;
+    const struct {
+        const char* name;
+        CTextView::Position caret;
+        int key;
+        int firstRow, endRow; // the rows repainted; endRow -1: down to the window's bottom
+    } rows[] = {
+        {"a caret move along the line", {1, 1}, VK_RIGHT, 1, 2},
+        {"a caret move to the next line", {1, 1}, VK_DOWN, 1, 3},
+        {"a backspace within the line", {1, 8}, VK_BACK, 1, 2},
+        {"a backspace joining lines", {2, 0}, VK_BACK, 1, -1},
+        {"a forward delete joining lines", {1, 9}, VK_DELETE, 0, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open("float a;\r\nfloat bb;\r\nfloat c;");
+        editor->Recolour();
+        editor->SetCursorPos(row.caret);
+        SyncAndDispatch();
+        ASSERT_EQ(editor->GetUpdateRect().Height(), 0);
+        editor->SendMessage(WM_KEYDOWN, WPARAM(row.key), 1);
+        const int bottom = kViewRect.bottom - kViewRect.top;
+        const RECT expected{0, row.firstRow * Height(), kViewRect.right - kViewRect.left,
+                            row.endRow < 0 ? bottom : row.endRow * Height()};
+        const RECT update = editor->GetUpdateRect();
+        EXPECT_EQ(update.left, expected.left);
+        EXPECT_EQ(update.top, expected.top);
+        EXPECT_EQ(update.right, expected.right);
+        EXPECT_EQ(update.bottom, expected.bottom);
+    }
 }
 
 TEST_F(MultiLineEditorTest, RestoringAStateSkipsMarkersOutsideTheTextAndClampsTheTopLine)

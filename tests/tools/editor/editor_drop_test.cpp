@@ -73,12 +73,10 @@ protected:
         return "save " + (folder / "start.cvx") + "\n" + drop + "\nsave " + (folder / "dropped.cvx") + "\nundo " + n +
                "\nsave " + (folder / "undone.cvx") + "\nredo " + n + "\nsave " + (folder / "redone.cvx") + "\n";
     }
-    void ExpectSteps(const std::string& expected, bool undoneAsBefore = true)
+    void ExpectSteps(const std::string& expected)
     {
         EXPECT_EQ(StreamOf(folder / "dropped.cvx"), StreamOf(expected)) << "made as built in code";
-        if (undoneAsBefore) {
-            EXPECT_EQ(ReadFileBytes(folder / "undone.cvx"), ReadFileBytes(folder / "start.cvx")) << "undone";
-        }
+        EXPECT_EQ(ReadFileBytes(folder / "undone.cvx"), ReadFileBytes(folder / "start.cvx")) << "undone";
         EXPECT_EQ(ReadFileBytes(folder / "redone.cvx"), ReadFileBytes(folder / "dropped.cvx")) << "redone";
     }
 
@@ -155,9 +153,8 @@ TEST_F(EditorDrop, DroppedImagesBecomeBitmapModulesSizedToTheirImages)
             made->GetCurrentGui()->AutoSize();
         }
     });
-    // A module taken out of the schematic leaves the images of the bitmap components
-    // inside it in use, so the undone schematic still saves them in its bitmap pool.
-    ExpectSteps(expected, false);
+    // Undone, the modules let go of their images, so the pool saves none of them.
+    ExpectSteps(expected);
 }
 
 TEST_F(EditorDrop, ClippingsOfTheWholeSelectionAreSavedUnderNumberedNames)

@@ -166,14 +166,17 @@ void CTextView::MoveCaret(Position to, bool extend, bool keepColumn)
 {
     if (!m_buffer)
         return;
+    // The rows the caret and the selection leave and those they reach; scrolling repaints
+    // the rest.
+    const int wasFirst = GetSelectionStart().line, wasLast = GetSelectionEnd().line;
     m_caret = m_buffer->Clamp(to);
     if (!extend)
         m_anchor = m_caret;
     if (!keepColumn)
         m_idealColumn = CalculateColumn(m_caret);
     EnsureVisible(m_caret);
-    if (IsWindow())
-        InvalidateRect(nullptr);
+    InvalidateLineRange(wasFirst, wasLast);
+    InvalidateLineRange(GetSelectionStart().line, GetSelectionEnd().line);
 }
 
 int CTextView::CalculateColumn(Position at) const
@@ -348,15 +351,26 @@ void CTextView::ReplaceSelection(std::string_view text, int kind)
 {
     if (!m_buffer)
         return;
+    const int linesBefore = m_buffer->GetLineCount();
+    const Position start = GetSelectionStart(), end = GetSelectionEnd();
     m_buffer->BeginUndoGroup(kind);
-    Position at = GetSelectionStart();
+    Position at = start;
     if (IsSelection())
-        m_buffer->DeleteText(GetSelectionStart(), GetSelectionEnd());
+        m_buffer->DeleteText(start, end);
     if (!text.empty())
         at = m_buffer->InsertText(at, text);
     m_caret = m_anchor = at;
+    InvalidateEdit(start.line, std::max(end.line, at.line), linesBefore);
     m_buffer->FlushUndoGroup();
     MoveCaret(at, false);
+}
+
+void CTextView::InvalidateEdit(int first, int last, int linesBefore)
+{
+    if (m_buffer->GetLineCount() != linesBefore)
+        InvalidateLines(first);
+    else
+        InvalidateLineRange(first, last);
 }
 
 void CTextView::DeleteRange(Position to, int kind)
@@ -367,9 +381,11 @@ void CTextView::DeleteRange(Position to, int kind)
     const Position end = IsSelection() ? GetSelectionEnd() : std::max(m_caret, m_buffer->Clamp(to));
     if (start == end)
         return;
+    const int linesBefore = m_buffer->GetLineCount();
     m_buffer->BeginUndoGroup(kind);
     m_buffer->DeleteText(start, end);
     m_caret = m_anchor = start;
+    InvalidateEdit(start.line, end.line, linesBefore);
     m_buffer->FlushUndoGroup();
     MoveCaret(start, false);
 }
@@ -407,15 +423,20 @@ void CTextView::Paste()
 void CTextView::Undo()
 {
     Position at;
-    if (m_buffer && m_buffer->Undo(&at))
-        MoveCaret(at, false);
+    if (!m_buffer || !m_buffer->Undo(&at))
+        return;
+    // The history names no range: every row may have changed.
+    InvalidateLines(m_topLine);
+    MoveCaret(at, false);
 }
 
 void CTextView::Redo()
 {
     Position at;
-    if (m_buffer && m_buffer->Redo(&at))
-        MoveCaret(at, false);
+    if (!m_buffer || !m_buffer->Redo(&at))
+        return;
+    InvalidateLines(m_topLine);
+    MoveCaret(at, false);
 }
 
 // Find, replace, go to line ------------------------------------------------------------
@@ -508,6 +529,8 @@ int CTextView::ReplaceAll(const ReplaceRequest& what)
         }
     }
     m_caret = m_anchor = m_buffer->Clamp(after);
+    if (count > 0)
+        InvalidateLines(m_topLine);
     m_buffer->FlushUndoGroup();
     MoveCaret(m_caret, false);
     return count;
@@ -863,7 +886,29 @@ void CTextView::DrawTextPart(Gdiplus::Graphics& g, const Gdiplus::RectF& row, in
     }
 }
 
-void CTextView::InvalidateLines(int) { InvalidateRect(nullptr); }
+void CTextView::InvalidateLines(int from)
+{
+    if (!IsWindow())
+        return;
+    const RECT client = GetClientRect();
+    const LONG top = LONG(std::max(0, from - m_topLine)) * GetLineHeight();
+    const RECT rows{client.left, client.top + top, client.right, client.bottom};
+    if (rows.top < rows.bottom)
+        InvalidateRect(&rows);
+}
+
+void CTextView::InvalidateLineRange(int first, int last)
+{
+    if (!IsWindow() || last < first)
+        return;
+    const RECT client = GetClientRect();
+    const int height = GetLineHeight();
+    const LONG top = LONG(std::max(0, first - m_topLine)) * height;
+    const LONG bottom = std::min(LONG(client.Height()), LONG(std::max(0, last - m_topLine + 1)) * height);
+    const RECT rows{client.left, client.top + top, client.right, client.top + bottom};
+    if (rows.top < rows.bottom)
+        InvalidateRect(&rows);
+}
 
 void CTextView::DrawCaret(Gdiplus::Graphics& g)
 {

@@ -135,8 +135,10 @@ protected:
     void DrawTextPart(Gdiplus::Graphics& g, const Gdiplus::RectF& row, int line, int first, int last,
                       Gdiplus::ARGB colour);
     Gdiplus::Font* GetFont() { return m_font.get(); }
-    // The whole client area repainted.
+    // The rows from line `from` down to the window's bottom repainted, margin included.
     void InvalidateLines(int from);
+    // The rows of lines `first` to `last` repainted, those in view.
+    void InvalidateLineRange(int first, int last);
     // The visible rows from the top line into `area` of `g`, each composed in one row
     // bitmap kept from paint to paint (discarded afterwards with `release`).
     void PaintRows(Gdiplus::Graphics& g, const RECT& area, bool release);
@@ -154,6 +156,9 @@ private:
     void OnMouseWheel(WPARAM wParam);
     // Replaces the selection by `text` in one group of `kind`; the caret after it.
     void ReplaceSelection(std::string_view text, int kind);
+    // After an edit from line `first` to `last` of a text that had `linesBefore` lines:
+    // those rows repainted, or every row from `first` down when lines came or went.
+    void InvalidateEdit(int first, int last, int linesBefore);
     // Deletes the selection, or the range from the caret to `to` when there is none.
     void DeleteRange(Position to, int kind);
     void MoveCaret(Position to, bool extend, bool keepColumn = false);

@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
+#include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 #include <opencv2/optflow/motempl.hpp>
@@ -56,6 +57,9 @@ void Start(void (*log)(const char*))
     g_log = log;
     cv::setNumThreads(0);
     cv::redirectError(&LogError);
+    // The library's own logger writes to the host's error stream and cannot be turned to
+    // ours: it stays silent, and what fails is told to our log by the calls here.
+    cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
 }
 
 cv::Mat* NewMat() { return new cv::Mat(); }
@@ -447,11 +451,71 @@ OpenCvError ToArgb(const cv::Mat* mat, uint32_t* target, ptrdiff_t stridePixels)
     });
 }
 
+} // namespace
+
+struct OpenCvVideoWriter {
+    cv::VideoWriter writer;
+    cv::Mat colours; // a frame of one or four channels as three
+};
+
+namespace {
+
+OpenCvError Copy(const cv::Mat* in, cv::Mat* out)
+{
+    return Guarded([&] { *out = in->clone(); });
+}
+
+OpenCvVideoWriter* OpenVideoWriter(const char* path, int fourcc, double fps, int width, int height)
+{
+    auto made = std::make_unique<OpenCvVideoWriter>();
+    // Only the FFmpeg back end writes these files; the others would only try and print.
+    const OpenCvError error = Guarded(
+        [&] { made->writer.open(path, cv::CAP_FFMPEG, fourcc, fps, cv::Size(width, height), true); });
+    if (error || !made->writer.isOpened()) {
+        if (g_log) {
+            const auto tag = uint32_t(fourcc);
+            const char code[5] = {char(tag & 0xFF), char(tag >> 8 & 0xFF), char(tag >> 16 & 0xFF), char(tag >> 24), 0};
+            const std::string text = std::string("OpenCV: no video writer for ") + path + " (" + code + ", " +
+                                     std::to_string(width) + " x " + std::to_string(height) + ")" +
+                                     (error ? std::string(": ") + error : std::string()) + "\n";
+            g_log(text.c_str());
+        }
+        return nullptr;
+    }
+    return made.release();
+}
+
+OpenCvError WriteVideoFrame(OpenCvVideoWriter* w, const cv::Mat* frame)
+{
+    return Guarded([&] {
+        switch (frame->channels()) {
+        case 1:
+            cv::cvtColor(*frame, w->colours, cv::COLOR_GRAY2BGR);
+            w->writer.write(w->colours);
+            break;
+        case 4:
+            cv::cvtColor(*frame, w->colours, cv::COLOR_BGRA2BGR);
+            w->writer.write(w->colours);
+            break;
+        default:
+            w->writer.write(*frame);
+        }
+    });
+}
+
+void CloseVideoWriter(OpenCvVideoWriter* w)
+{
+    if (w)
+        Guarded([&] { w->writer.release(); });
+    delete w;
+}
+
 const OpenCvModuleApi kApi = {
     sizeof(OpenCvModuleApi), &Start, &NewMat, &DeleteMat, &Describe, &Create, &CopyRows, &CopyOut,
     &Canny, &GaussianBlur, &DetectColour, &NewTracker, &DeleteTracker, &StartTracking, &TrackStep, &TrackerFits,
     &LoadCascade, &DeleteCascade, &DetectObjects, &NewMotion, &DeleteMotion, &UpdateMotion,
     &OpenCamera, &OpenCaptureFile, &DeleteCapture, &SetCaptureProperty, &ReadFrame, &Mirror, &Share, &ToArgb,
+    &Copy, &OpenVideoWriter, &WriteVideoFrame, &CloseVideoWriter,
 };
 
 } // namespace

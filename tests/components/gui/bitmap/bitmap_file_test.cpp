@@ -146,6 +146,34 @@ TEST_F(BitmapFile, RemovalLetsThePooledBitmapGoAndReinsertionTakesItBack)
     EXPECT_EQ(pooled->GetUseCount(), 1);
 }
 
+TEST_F(BitmapFile, AModuleTakenOutLetsGoOfTheBitmapsInsideItAndPutBackTakesThemAgain)
+{
+    FileBench f;
+    CInstCustom* outer = f.b.bench.MakeModule();
+    CInstCustom* inner = f.b.bench.MakeModule(outer);
+    auto* held = f.b.bench.Make<CInstBitmapFile>(105, inner);
+    held->LoadFromFile(f.WritePng("held.png", kBlue).c_str());
+    const CLMBitmap* pooled = held->GetPooled();
+    ASSERT_NE(pooled, nullptr);
+    CInstCustom* root = outer->GetParent();
+    ASSERT_NE(root, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        root->GetContents().RemoveComponent(outer);
+        EXPECT_EQ(held->GetPooled(), nullptr) << "round " << round;
+        EXPECT_EQ(pooled->GetUseCount(), 0) << "a module two levels up taken out";
+        root->GetContents().InsertComponent(outer);
+        EXPECT_EQ(held->GetPooled(), pooled) << "round " << round;
+        EXPECT_EQ(pooled->GetUseCount(), 1);
+    }
+    // Taken out of its own module it is no longer the module's to pass on to.
+    inner->GetContents().RemoveComponent(held);
+    root->GetContents().RemoveComponent(outer);
+    root->GetContents().InsertComponent(outer);
+    EXPECT_EQ(held->GetPooled(), nullptr);
+    inner->GetContents().InsertComponent(held);
+    EXPECT_EQ(held->GetPooled(), pooled);
+}
+
 TEST_F(BitmapFile, StoresAPoolPositionOrTheImageAndLoadsEachForm)
 {
     FileBench f;

@@ -1,5 +1,6 @@
 // The measurement boards' faces at zoom 8: the 1208FS's grey bars over the connectors not
-// in use, and every board's terminal numbers on their rows.
+// in use, every board's terminal numbers on their rows, and the caption box of a named
+// board above its face.
 #include "tests/components/x86/daq/DaqBench.h"
 
 #include "platform/gdiplus/GdiplusStartup.h"
@@ -50,11 +51,11 @@ protected:
                     AtRows(Outputs(8, false), Consecutive({1}, 3, 16)))
             .SetBounds(Gdiplus::RectF(0, 0, kWidth, 40));
     }
-    void Paint(CInst* daq)
+    void Paint(CInst* daq, float y = 0)
     {
         m_bitmap = std::make_unique<Gdiplus::Bitmap>(int(kWidth * kZoom), 500, Gdiplus::PixelFormat32bppARGB);
         Gdiplus::Graphics graphics(m_bitmap.get());
-        daq->Draw(&graphics, 0, 0, kZoom, 0);
+        daq->Draw(&graphics, 0, y, kZoom, 0);
         graphics.Flush(Gdiplus::FlushIntentionSync);
     }
     // The top of row k, in pixels: rows start one grid unit above the first analog output.
@@ -133,6 +134,30 @@ TEST_F(DaqFaceTest, TheTerminalNumbersStandOnTheirRows)
     Paint(temp);
     for (int row = 0; row < 17; ++row)
         EXPECT_EQ(NumberPixels(3, row) > 0, row >= 8 && row < 16) << row;
+}
+
+// Painted three grid units down, a named board's caption box stands in the band above the
+// face: its light grey fill and its dark text.
+TEST_F(DaqFaceTest, ANamedBoardShowsItsCaptionBoxAboveTheFace)
+{
+    auto* daq = MakeAttached<CInstMCDAQ1208FS>(k1208FSType, "");
+    // Opaque pixels in the band above the face whose grey lies in [low, high].
+    const auto greyPixels = [&](int low, int high) {
+        int count = 0;
+        for (int y = 0; y < int(3 * kZoom); ++y)
+            for (int x = 0; x < int(kWidth * kZoom); ++x) {
+                const Gdiplus::ARGB pixel = At(float(x), float(y));
+                const int grey = int(pixel & 0xFF);
+                count += (pixel >> 24) >= 0xC0 && grey >= low && grey <= high ? 1 : 0;
+            }
+        return count;
+    };
+    Paint(daq, 3);
+    EXPECT_EQ(greyPixels(0, 0xFF), 0) << "no name, no caption";
+    daq->SetName("Board");
+    Paint(daq, 3);
+    EXPECT_GT(greyPixels(0xD0, 0xE8), int(kZoom * kZoom)) << "the box's fill";
+    EXPECT_GT(greyPixels(0x30, 0x70), 0) << "the name's text";
 }
 
 } // namespace

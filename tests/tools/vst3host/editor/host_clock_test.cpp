@@ -1,6 +1,6 @@
 // The test hosts move the plug-in's own clock: with a script that waits or advances, the
 // product's timers stand still between those lines, and each line fires exactly the
-// ticks that fall within it.
+// ticks that fall within it. Only a test build's clock can be paced by the audio.
 #include "EditorPicture.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
@@ -77,6 +77,20 @@ TEST_F(HostClockTest, AWaitForATimerTheWindowDoesNotRunFailsTheRunWithItsLine)
     const std::string bundle = WriteCountingBundle(folder);
     EXPECT_NE(HostEditorScript(folder, bundle, "advance 10\nwait 99 1\n"), 0);
     EXPECT_THAT(Log(), ::testing::HasSubstr("editor script line 2: the plug-in window's timer 99 is not running"));
+}
+
+// A library without the test build's clock cannot be paced.
+TEST(HostPaced, TheDeliverableIsRefused)
+{
+    TempFolder folder;
+    StereoProduct product;
+    for (int c = 0; c < 2; ++c)
+        product.root->AddLink(product.in[c], 0, product.out[c], 0);
+    product.root->ArrangeConnectors();
+    const std::string bundle = WriteProductBundle(folder, "Plain", *product.root, ProductSettings("Plain", 0x5041434b),
+                                                  false, CORVANE_PLEXA3_DELIVERABLE);
+    EXPECT_NE(std::system(HostCommand(folder, bundle, "--seconds 0.01 --paced").c_str()), 0);
+    EXPECT_THAT(ReadText(folder.Path() / "host.txt"), ::testing::HasSubstr("--paced needs a test build"));
 }
 
 } // namespace

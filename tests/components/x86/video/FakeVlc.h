@@ -1,0 +1,48 @@
+#pragma once
+// A libVLC of the tests: a function table whose calls record what the components ask
+// and answer what a test sets. The memory output's callbacks and their data are read
+// back from the media's stream output chain, where libVLC reads them, so a test delivers sound through
+// exactly what the component handed over.
+#include "components/x86/video/VlcApi.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vlc_test {
+
+struct FakeVlcState {
+    // Set by the test.
+    bool refuseInstance = false;
+    bool refuseMedia = false;
+    libvlc_state_t playState = libvlc_Playing;
+    float position = 0.0f;
+    // Recorded.
+    std::vector<std::vector<std::string>> instanceArguments;
+    std::vector<std::string> locations;
+    std::vector<std::string> options;
+    int liveInstances = 0;
+    int livePlayers = 0;
+    int liveMedia = 0;
+    int plays = 0;
+    int pauses = 0;
+    int stops = 0;
+    bool logRouted = false;
+    libvlc_state_t state = libvlc_NothingSpecial;
+};
+
+FakeVlcState& Fake();
+// The table; installing it makes the components call it (SetVlcApiForTests).
+const VlcApi& FakeVlcApi();
+void ResetFakeVlc();
+
+// The number an option "name=value" of the last media carried; 0 without one.
+long long OptionValue(const std::string& name);
+// The number of a setting "key=value" in the stream output chain the last media carried.
+long long ChainValue(const std::string& key);
+
+// What libVLC's memory output does with one decoded buffer: asks the component for a
+// buffer of the samples' size, fills it, and hands it back with the frame count.
+void DeliverSound(const std::vector<int16_t>& samples, unsigned channels, unsigned frames);
+
+} // namespace vlc_test

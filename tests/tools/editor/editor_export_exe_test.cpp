@@ -1,0 +1,286 @@
+// The executable export run from corvane_editor as a user runs it, and the product it
+// makes run as a user starts it: under a private Xvfb its window has the header's title
+// and size and holds the module's panel, and closing it or Escape ends the program with 0.
+#include "EditContainers.h"
+#include "EditorProgramSupport.h"
+#include "platform/mfc/CMemFile.h"
+#include "shell/CEmbeddedArchiveReader.h"
+#include "shell/CSchematicArchive.h"
+#include "shell/ExecutableHeader.h"
+#include "tests/platform/window/x11/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using namespace editor_test;
+
+// The header at the front of a product's schematic, plain or zipped.
+ExecutableHeader HeaderOf(const std::string& product)
+{
+    ExecutableHeader header;
+    CEmbeddedArchiveReader reader(product.c_str());
+    EXPECT_EQ(reader.Fault(), nullptr);
+    if (reader.Fault() || reader.MemoryFiles().empty())
+        return header;
+    CMemFile& file = *reader.MemoryFiles().front();
+    file.SeekToBegin();
+    BYTE magic[2] = {};
+    file.Read(magic, 2);
+    file.SeekToBegin();
+    if (magic[0] == 'P' && magic[1] == 'K') {
+        CSchematicArchive container(&file, true, CSchematicArchive::Failures::Kept);
+        header.Load(container.GetArchive());
+        container.Close();
+    } else {
+        CArchive ar(&file, CArchive::load);
+        header.Load(ar);
+    }
+    return header;
+}
+
+// The window's title as the window manager reads it (UTF-8).
+std::string NameOf(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) != Success || !data)
+        return {};
+    std::string text(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return text;
+}
+
+// A program started under the test's display, watched through a pidfd, so that waiting
+// for its window ends also when it ends without one.
+class ProductProcess {
+public:
+    explicit ProductProcess(const std::string& path, const std::string& home)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        m_pidfd = int(syscall(SYS_pidfd_open, m_pid, 0));
+    }
+    ~ProductProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            Wait();
+        }
+        if (m_pidfd >= 0)
+            close(m_pidfd);
+    }
+    int PidFd() const { return m_pidfd; }
+    // Its exit code, -1 when a signal ended it.
+    int Wait()
+    {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_pidfd = -1;
+};
+
+// Waits for the next X event, or for the program to end (false).
+bool NextEvent(Display* display, const ProductProcess& product, XEvent& event)
+{
+    while (!XPending(display)) {
+        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {product.PidFd(), POLLIN, 0}};
+        poll(fds, 2, -1);
+        if (fds[1].revents)
+            return false;
+    }
+    XNextEvent(display, &event);
+    return true;
+}
+
+// The last of window's children that is shown.
+std::optional<Window> MappedChild(Display* display, Window window)
+{
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(display, window, &rootReturn, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+                found = children[i];
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+class EditorExportExe : public ::testing::Test {
+protected:
+    Outcome Export(const std::string& answers)
+    {
+        const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
+        const std::string answersFile = folder / "answers.txt";
+        WriteText(answersFile, answers);
+        const std::string script = folder / "script.txt";
+        WriteText(script, "export exe 80,185\n");
+        return RunIn(folder, CORVANE_EDITOR,
+                     {container, "--headless", "--script", script, "--answers", answersFile, "--log", folder / "log.txt"});
+    }
+
+    ScratchFolder folder{"corvane-editor-export-exe"};
+};
+
+} // namespace
+
+TEST_F(EditorExportExe, TheProductOpensAWindowOfTheHeadersTitleAndSizeShowingThePanelAndClosingItOrEscapeEndsWithZero)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    const std::string products = folder / "products";
+    const Outcome o = Export("dialog 8700\nset 8719 \"Synth\"\ncheck 8707 off\ncheck 8708 on\nset 8716 \"" + products +
+                             "/\"\ncheck 8723 off\ncheck 8724 off\nclick ok\n");
+    ASSERT_EQ(o.exit, 0) << o.err << ReadText(folder / "log.txt");
+    const std::string product = products + "/Synth (64)";
+    ASSERT_TRUE(fs::exists(product)) << ReadText(folder / "log.txt");
+    EXPECT_FALSE(fs::exists(products + "/Synth")) << "the 32-bit box was cleared";
+    EXPECT_NE(ReadText(folder / "log.txt").find("dialog 8700 -> ok"), std::string::npos) << ReadText(folder / "log.txt");
+    const ExecutableHeader header = HeaderOf(product);
+    EXPECT_EQ(header.title, CString("Synth"));
+    const int width = int(std::trunc(header.width)), height = int(std::trunc(header.height));
+    ASSERT_GT(width, 1);
+    ASSERT_GT(height, 1);
+
+    // Ended by the window manager's close, then by Escape (the product's box is ticked).
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "close");
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        const Window root = DefaultRootWindow(display);
+        XSelectInput(display, root, SubstructureNotifyMask);
+        XSync(display, False);
+        fs::create_directories(folder / "home");
+        ProductProcess run(product, folder / "home");
+
+        // The top-level window of the title, once mapped, and the panel's window inside it.
+        std::optional<Window> frame;
+        XEvent event{};
+        while (!frame) {
+            ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without a window";
+            if (event.type == CreateNotify)
+                XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask);
+            if (event.type == MapNotify && event.xmap.event == root && NameOf(display, event.xmap.window) == "Synth")
+                frame = event.xmap.window;
+        }
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, *frame, &attributes);
+        EXPECT_EQ(attributes.width, width);
+        EXPECT_EQ(attributes.height, height);
+        std::optional<Window> panel = MappedChild(display, *frame);
+        while (!panel) {
+            ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without its panel";
+            if (event.type == MapNotify && event.xmap.event == *frame)
+                panel = MappedChild(display, *frame);
+        }
+        XGetWindowAttributes(display, *panel, &attributes);
+        EXPECT_EQ(attributes.width, width) << "the panel fills the window";
+        EXPECT_EQ(attributes.height, height);
+
+        XEvent end{};
+        if (escape) {
+            end.xkey.type = KeyPress;
+            end.xkey.window = *panel;
+            end.xkey.root = root;
+            end.xkey.same_screen = True;
+            end.xkey.keycode = XKeysymToKeycode(display, XK_Escape);
+            XSendEvent(display, *panel, True, KeyPressMask, &end);
+        } else {
+            end.xclient.type = ClientMessage;
+            end.xclient.window = *frame;
+            end.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+            end.xclient.format = 32;
+            end.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+            end.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, *frame, False, NoEventMask, &end);
+        }
+        XFlush(display);
+        EXPECT_EQ(run.Wait(), 0);
+        XCloseDisplay(display);
+    }
+}
+
+TEST_F(EditorExportExe, AProductStartingFullScreenAsksTheWindowManagerForItOnceItsWindowIsShown)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    const std::string products = folder / "products";
+    const Outcome o = Export("dialog 8700\nset 8719 \"Synth\"\ncheck 8707 off\ncheck 8708 on\nset 8716 \"" + products +
+                             "\"\ncheck 8723 off\ncheck 8724 off\ncheck 8720 on\nclick ok\n");
+    ASSERT_EQ(o.exit, 0) << o.err << ReadText(folder / "log.txt");
+    const std::string product = products + "/Synth (64)";
+    ASSERT_TRUE(HeaderOf(product).HasOption(ExecutableHeader::kFullScreen));
+
+    // The test stands in for the window manager: it maps what asks to be mapped and
+    // hears the state requests sent to the root window.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(display, False);
+    fs::create_directories(folder / "home");
+    ProductProcess run(product, folder / "home");
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    std::optional<Window> asked;
+    XEvent event{};
+    while (!asked) {
+        ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without asking";
+        if (event.type == MapRequest)
+            XMapWindow(display, event.xmaprequest.window);
+        if (event.type == ConfigureRequest) {
+            XWindowChanges changes{};
+            changes.x = event.xconfigurerequest.x;
+            changes.y = event.xconfigurerequest.y;
+            changes.width = event.xconfigurerequest.width;
+            changes.height = event.xconfigurerequest.height;
+            XConfigureWindow(display, event.xconfigurerequest.window,
+                             unsigned(event.xconfigurerequest.value_mask) & (CWX | CWY | CWWidth | CWHeight), &changes);
+        }
+        if (event.type == ClientMessage && event.xclient.message_type == state &&
+            Atom(event.xclient.data.l[1]) == fullScreen) {
+            EXPECT_EQ(event.xclient.data.l[0], 2) << "a toggle";
+            asked = event.xclient.window;
+        }
+    }
+    EXPECT_EQ(NameOf(display, *asked), "Synth") << "the product's own window";
+    XSelectInput(display, root, NoEventMask);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = *asked;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, *asked, False, NoEventMask, &close);
+    XFlush(display);
+    EXPECT_EQ(run.Wait(), 0);
+    XCloseDisplay(display);
+}

@@ -105,12 +105,14 @@ ZenityForm::ZenityForm(const FormModel& model)
     }
     Row press{Row::Kind::Press, 0, CString("Press"), CString(), {}, {}, {}};
     for (const FormControl& control : model.Controls()) {
-        if (!control.enabled || (control.page != page && control.page != 0))
+        if (control.page != page && control.page != 0)
             continue;
-        if (control.kind != FormControl::Kind::Button) {
+        if (control.kind == FormControl::Kind::Button && control.id == IDOK) {
+            m_hasOk = true; // the form's own OK presses it, and says why when it is disabled
+        } else if (!control.enabled) {
+            continue;
+        } else if (control.kind != FormControl::Kind::Button) {
             AddControl(control);
-        } else if (control.id == IDOK) {
-            m_hasOk = true; // the form's own OK presses it
         } else if (control.id != IDCANCEL) {
             press.values.push_back(control.text.IsEmpty() ? Decimal(control.id)
                                                           : Decimal(control.id) + ": " + ComboValue(control.text));

@@ -31,8 +31,8 @@ public:
 
     std::vector<CString> Arguments(const CString& title, const std::vector<CString>& reasons) const;
     size_t RowCount() const { return m_rows.size(); }
-    // The page's enabled OK button, or, without one, a button to press instead (a page
-    // that ends by a button of its own).
+    // The page's OK button (enabled or not), or, without one, a button to press instead
+    // (a page that ends by a button of its own).
     bool HasOk() const { return m_hasOk; }
     bool HasPress() const;
 

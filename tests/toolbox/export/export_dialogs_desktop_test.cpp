@@ -6,11 +6,14 @@
 #include "tests/shell/StandInZenity.h"
 #include "tests/support/ModuleBench.h"
 #include "toolbox/export/COverwriteFileDlg.h"
+#include "toolbox/export/CExportExecutableDlg.h"
 #include "toolbox/export/CExportVst.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,4 +80,43 @@ TEST_F(ExportDialogsDesktopTest, TheOverwriteQuestionsBoxIsAYesNoRowAndItsOkTheF
     cancelled.Zenity("exit 1");
     EXPECT_FALSE(AskOverwriteFile("/out/Synth.so"));
     EXPECT_TRUE(GetOptions().warnOverwrites);
+}
+
+// A form's answer line of count rows, empty but for the given ones.
+std::string FormAnswer(size_t count, const std::vector<std::pair<size_t, std::string>>& given)
+{
+    std::vector<std::string> rows(count);
+    for (const auto& [row, answer] : given)
+        rows[row] = answer;
+    std::string line;
+    for (size_t i = 0; i < count; ++i)
+        line += (i ? "\x1f" : "") + rows[i];
+    return line + "\n";
+}
+
+// OK stays disabled until a build is ticked with a title and a folder, and says so; the
+// folder button runs the desktop's folder dialog, whose answer the form shows next.
+TEST_F(ExportDialogsDesktopTest, TheExecutableDialogsFolderButtonRunsTheFolderDialogAndADisabledOkSaysWhy)
+{
+    ModuleBench bench;
+    CInstCustom* module = bench.MakeModule();
+    // 32-bit ticked at first: the title, its box, its folder, the 64-bit box, ten boxes
+    // and the buttons; cleared, its folder and buttons go.
+    path.AnsweringZenity({FormAnswer(15, {{1, "No"}}),         // clear the 32-bit build
+                          FormAnswer(13, {}),                  // OK, disabled
+                          FormAnswer(13, {{2, "Yes"}}),        // tick the 64-bit build
+                          FormAnswer(15, {{14, "8718: ..."}}), // its folder button
+                          "/picked/out/\n",                    // the folder dialog
+                          FormAnswer(15, {})});                // OK
+    CExportExecutableDlg dialog(*module);
+    ASSERT_TRUE(GetDialogHandler().RunForm(FormRequest{"Export", &dialog}));
+    EXPECT_EQ(path.Calls(), 6);
+    EXPECT_NE(path.CallArguments(1).find("--add-combo=Press\n--combo-values=8717: ...|8711: Icon...|8713: Default\n"),
+              std::string::npos);
+    EXPECT_NE(path.CallArguments(3).find("disabled"), std::string::npos) << path.CallArguments(3);
+    EXPECT_EQ(path.CallArguments(5).rfind("--file-selection\n--directory\n", 0), 0u) << path.CallArguments(5);
+    EXPECT_NE(path.CallArguments(6).find("--add-entry=8716: /picked/out/\n"), std::string::npos);
+    EXPECT_FALSE(dialog.Records()[0].exportTarget);
+    EXPECT_TRUE(dialog.Records()[1].exportTarget);
+    EXPECT_EQ(dialog.Records()[1].folder, "/picked/out");
 }

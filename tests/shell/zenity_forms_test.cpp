@@ -33,14 +33,18 @@ public:
         using K = FormControl::Kind;
         if (page == 11)
             return {FormControl{.id = 201, .kind = K::Edit, .page = 11, .text = "x"}};
-        return {FormControl{.id = 101, .kind = K::Edit, .page = 10, .text = name},
+        std::vector<FormControl> controls = {
+                FormControl{.id = 101, .kind = K::Edit, .page = 10, .text = name},
                 FormControl{.id = 102, .kind = K::Check, .page = 10, .text = "Both", .checked = both},
                 FormControl{.id = 103, .kind = K::Combo, .page = 10, .text = type ? "Instrument|Synth" : "Fx",
                             .selection = type, .choices = {"Fx", "Instrument|Synth"}},
                 FormControl{.id = 104, .kind = K::Text, .page = 10, .text = "Export the module."},
                 FormControl{.id = 105, .kind = K::Button, .page = 10, .text = "..."},
                 FormControl{.id = 106, .kind = K::Edit, .page = 10, .text = "off", .enabled = false},
-                FormControl{.id = IDOK, .kind = K::Button, .page = 10, .text = "OK", .enabled = withOk}};
+                FormControl{.id = IDOK, .kind = K::Button, .page = 10, .text = "OK", .enabled = !okFollowsBox || both}};
+        if (!withOk)
+            controls.pop_back();
+        return controls;
     }
     CString Apply(const FormEvent& event) override
     {
@@ -61,6 +65,8 @@ public:
         } else if (event.id == 105) {
             name = "/chosen"; // the chooser's answer
         } else if (event.id == IDOK) {
+            if (okFollowsBox && !both)
+                return "OK is disabled";
             if (!both)
                 return "tick 102 first";
             accepted = true;
@@ -75,6 +81,7 @@ public:
     int type = 0;
     bool accepted = false;
     bool withOk = true;
+    bool okFollowsBox = false; // OK disabled while the box is clear
     std::vector<std::string> applied;
 };
 
@@ -106,16 +113,19 @@ TEST(ZenityForms, ARefusalIsAskedAgainSayingWhy)
         std::vector<std::string> first;
         const char* reason;
         std::vector<std::string> applied;
+        bool okFollowsBox = false;
     };
     const Case cases[] = {
         {"OK refused", {"", "", "", "", ""}, "tick 102 first", {"click 1", "check 102 on", "click 1"}},
         {"a change refused", {"", "bad", "Yes", "", ""}, "no bad names", {"set 101 bad", "check 102 on", "click 1"}},
+        {"a disabled OK", {"", "", "", "", ""}, "OK is disabled", {"click 1", "check 102 on", "click 1"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandInPath path;
         path.AnsweringZenity({Answer(c.first), Answer({"", "", "Yes", "", ""})});
         TwoPageModel model;
+        model.okFollowsBox = c.okFollowsBox;
         ZenityDialogs zenity;
         EXPECT_TRUE(zenity.RunForm(FormRequest{"Export", &model}));
         EXPECT_EQ(path.Calls(), 2);

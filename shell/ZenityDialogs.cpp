@@ -1,5 +1,7 @@
 #include "shell/ZenityDialogs.h"
 
+#include "shell/ZenityForms.h"
+
 #include "base/ProcessRunner.h"
 #include "platform/mfc/Cp1252.h"
 #include "platform/win/UiThread.h"
@@ -71,14 +73,6 @@ bool IsAlpha(std::string_view text)
     return true;
 }
 
-std::string_view LastLine(std::string_view text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    const size_t start = text.find_last_of('\n');
-    return start == std::string_view::npos ? text : text.substr(start + 1);
-}
-
 std::string_view Trimmed(std::string_view text)
 {
     const size_t first = text.find_first_not_of(" \t");
@@ -138,7 +132,7 @@ std::vector<CString> ZenityFolderArguments(const FolderRequest& request)
 
 std::optional<CString> ReadZenityPath(const CString& output)
 {
-    const std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    const std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
     if (line.empty())
         return std::nullopt;
     return CString(std::string(line).c_str());
@@ -209,7 +203,7 @@ std::vector<CString> ZenityColourArguments(COLORREF initial)
 
 std::optional<COLORREF> ReadZenityColour(const CString& output)
 {
-    std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
     size_t expected = 3;
     if (line.starts_with("rgba(")) {
         line.remove_prefix(5);
@@ -298,7 +292,7 @@ namespace {
 // is clear; nothing for any other text.
 std::optional<bool> ReadOneRow(const CString& output, std::string_view row)
 {
-    const std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    const std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
     if (line.empty())
         return false;
     if (line == row)
@@ -364,7 +358,7 @@ std::vector<CString> ZenityEntryArguments(const char* title, const char* prompt,
 
 CString ReadZenityEntry(const CString& output)
 {
-    return Utf8ToCString(LastLine(std::string_view(output.GetString(), size_t(output.GetLength()))));
+    return Utf8ToCString(ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength()))));
 }
 
 std::vector<CString> ZenityOptionArguments(const char* title, const std::vector<ZenityOption>& options)
@@ -381,7 +375,7 @@ std::vector<CString> ZenityOptionArguments(const char* title, const std::vector<
 
 std::optional<std::vector<bool>> ReadZenityOptions(const CString& output, const std::vector<ZenityOption>& options)
 {
-    std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
     std::vector<bool> ticked(options.size(), false);
     while (!line.empty()) {
         const size_t bar = line.find('|');
@@ -399,7 +393,7 @@ std::optional<std::vector<bool>> ReadZenityOptions(const CString& output, const 
 
 std::optional<int> ReadZenityLineNumber(const CString& output, int lineCount)
 {
-    const std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    const std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
     if (line.empty() || line.size() > 9)
         return std::nullopt;
     int number = 0;
@@ -435,6 +429,52 @@ std::optional<std::vector<bool>> ZenityDialogs::AskOptions(const char* request, 
     if (!ticked)
         NoteNotShown(request, "zenity's answer is not the list's rows");
     return ticked;
+}
+
+std::optional<std::vector<CString>> ZenityDialogs::RunFormRows(const char* request, const std::vector<CString>& argv,
+                                                               size_t count)
+{
+    const std::optional<CString> output = RunStep(request, argv);
+    if (!output)
+        return std::nullopt;
+    std::optional<std::vector<CString>> answers = ReadZenityFormAnswers(*output, count);
+    if (!answers)
+        NoteNotShown(request, "zenity's answer is not the form's rows");
+    return answers;
+}
+
+bool ZenityDialogs::RunForm(const FormRequest& request)
+{
+    if (!request.model)
+        return false;
+    FormModel& model = *request.model;
+    std::vector<CString> reasons;
+    for (;;) {
+        const ZenityForm form(model);
+        const std::optional<std::vector<CString>> answers =
+            RunFormRows("form", form.Arguments(request.title, reasons), form.RowCount());
+        if (!answers)
+            return false;
+        reasons.clear();
+        const ZenityForm::Changes changes = form.ChangesOf(*answers);
+        for (const FormEvent& event : changes.events)
+            if (const CString refused = model.Apply(event); !refused.IsEmpty())
+                reasons.push_back(refused);
+        if (model.IsAccepted())
+            return true;
+        // a refused change, a new page, a chooser's answer or controls the changes
+        // enabled are shown before OK is pressed
+        if (!reasons.empty() || changes.askAgain || !form.HasRowsOf(ZenityForm(model)))
+            continue;
+        if (!form.HasOk() && form.HasPress()) {
+            reasons.push_back("Choose the button to press under Press.");
+            continue;
+        }
+        const CString refused = model.Apply(FormEvent{FormEvent::Kind::Click, IDOK, CString(), false});
+        if (model.IsAccepted())
+            return true;
+        reasons.push_back(refused.IsEmpty() ? CString("The dialog was not accepted.") : refused);
+    }
 }
 
 std::optional<FindRequest> ZenityDialogs::AskFind(const FindRequest& request)
@@ -475,14 +515,17 @@ std::optional<ReplaceRequest> ZenityDialogs::AskReplace(const ReplaceRequest& re
 std::optional<int> ZenityDialogs::AskGoToLine(const GoToLineRequest& request)
 {
     const std::string prompt = "Line number (1 - " + std::to_string(request.lineCount) + "):";
-    const std::optional<CString> answer = RunStep(
-        "go to line", ZenityEntryArguments("Go To Line", prompt.c_str(), CString(std::to_string(request.line).c_str())));
-    if (!answer)
-        return std::nullopt;
-    const std::optional<int> line = ReadZenityLineNumber(*answer, request.lineCount);
-    if (!line)
-        NoteNotShown("go to line", "zenity's answer is no line of the text");
-    return line;
+    std::string why;
+    for (;;) {
+        const std::optional<CString> answer =
+            RunStep("go to line", ZenityEntryArguments("Go To Line", (why + prompt).c_str(),
+                                                       CString(std::to_string(request.line).c_str())));
+        if (!answer)
+            return std::nullopt;
+        if (const std::optional<int> line = ReadZenityLineNumber(*answer, request.lineCount))
+            return line;
+        why = "\"" + CStringToUtf8(ReadZenityEntry(*answer)) + "\" is no line of the text.\n";
+    }
 }
 
 void InstallZenityDialogs()

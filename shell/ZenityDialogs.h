@@ -27,16 +27,23 @@ public:
     // The notice's text and address above a one-row check list of its box; OK answers the
     // row's state.
     std::optional<bool> AskDllWarning(const DllWarningRequest& request) override;
+    // The model's current page as a form (ZenityForm); its answers applied in order, then
+    // the page's OK pressed (a page without one ends by a button chosen under Press);
+    // asked again, saying why, while the model refuses or has not accepted.
+    bool RunForm(const FormRequest& request) override;
 
     // The texts asked one by one in entries offered as the request has them, then the
     // options in a check list; cancelling any step cancels the request.
     std::optional<FindRequest> AskFind(const FindRequest& request) override;
     std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request) override;
     // An entry offering the request's line; an answer that is no line of the text is
-    // cancelled.
+    // asked again, saying why.
     std::optional<int> AskGoToLine(const GoToLineRequest& request) override;
 
 private:
+    // Runs a form of count rows: its answers, nothing when cancelled or not shown.
+    static std::optional<std::vector<CString>> RunFormRows(const char* request, const std::vector<CString>& argv,
+                                                           size_t count);
     // Runs a path request: the path answered, or nothing when cancelled or not shown.
     static std::optional<CString> RunPathRequest(const char* request, const std::vector<CString>& argv);
     // Runs a one-row check list: the row's state on OK, nothing when cancelled or not shown.

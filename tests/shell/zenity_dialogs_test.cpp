@@ -3,68 +3,14 @@
 // on PATH, and no zenity at all.
 #include "platform/win/DebugLog.h"
 #include "shell/ZenityDialogs.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/shell/StandInZenity.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The debug log while it lives.
-class LogLines {
-public:
-    LogLines() : m_before(SetDebugLogHook([this](const char* text) { lines.push_back(text); })) {}
-    ~LogLines() { SetDebugLogHook(m_before); }
-    bool Has(const std::string& part) const
-    {
-        for (const std::string& line : lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    DebugLogHook m_before;
-};
-
-// PATH is only the scratch folder while it lives; `zenity` there is a script of the body.
-class StandInPath {
-public:
-    StandInPath() : m_before(std::getenv("PATH") ? std::getenv("PATH") : "")
-    {
-        setenv("PATH", folder.Path().c_str(), 1);
-    }
-    ~StandInPath() { setenv("PATH", m_before.c_str(), 1); }
-    void Zenity(const std::string& body)
-    {
-        const std::filesystem::path script = folder.Path() / "zenity";
-        std::ofstream(script) << "#!/bin/sh\n" << body << '\n';
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    }
-    // A zenity that notes its arguments, one a line, before it runs the body.
-    void RecordingZenity(const std::string& body)
-    {
-        Zenity("for a in \"$@\"; do echo \"$a\" >> \"${0%/*}/arguments\"; done\n" + body);
-    }
-    std::string Arguments() const
-    {
-        std::ifstream in(folder.Path() / "arguments");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    ScratchFolder folder;
-
-private:
-    std::string m_before;
-};
 
 TEST(DialogService, TheBuiltInHandlerCancelsAndSaysSo)
 {
@@ -464,24 +410,29 @@ TEST(ZenityDialogs, ReplaceAsksBothTextsThenTheOptions)
 
 TEST(ZenityDialogs, GoToLineOffersTheCaretsLineAndTakesOnlyALineOfTheText)
 {
-    struct Case {
+    const struct {
         const char* body;
         std::optional<int> answer;
-        bool logged;
-    };
-    const Case cases[] = {
-        {"echo 7", 7, false},  {"echo 10", 10, false}, {"echo 1", 1, false},   {"echo 0", std::nullopt, true},
-        {"echo 11", std::nullopt, true}, {"echo ' 5'", std::nullopt, true}, {"echo 99999999999", std::nullopt, true},
-        {"exit 1", std::nullopt, false},
-    };
-    for (const Case& c : cases) {
+    } cases[] = {{"echo 7", 7}, {"echo 10", 10}, {"echo 1", 1}, {"exit 1", std::nullopt}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         StandInPath path;
         path.RecordingZenity(c.body);
-        LogLines log;
         ZenityDialogs zenity;
         EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), c.answer);
         EXPECT_EQ(path.Arguments(), "--entry\n--title=Go To Line\n--text=Line number (1 - 10):\n--entry-text=3\n");
-        EXPECT_EQ(log.Has("the go to line dialog was not shown"), c.logged);
+    }
+}
+
+TEST(ZenityDialogs, GoToLineAsksAgainSayingWhyWhileTheAnswerIsNoLineOfTheText)
+{
+    for (const char* wrong : {"0", "11", " 5", "99999999999", "abc", ""}) {
+        SCOPED_TRACE(wrong);
+        StandInPath path;
+        path.AnsweringZenity({std::string(wrong) + "\n", "7\n"});
+        ZenityDialogs zenity;
+        EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), 7);
+        EXPECT_EQ(path.CallArguments(2), std::string("--entry\n--title=Go To Line\n--text=\"") + wrong +
+                                             "\" is no line of the text.\nLine number (1 - 10):\n--entry-text=3\n");
     }
 }

@@ -265,6 +265,7 @@ void CInstVlcVideoStreamIn::StartProbe(const std::string& location)
     m_probeFound = false;
     m_probedWidth = m_probedHeight = 0;
     const int32_t generation = ++m_probeGeneration;
+    m_probePending = true;
     SyncOwnerProxy* proxy = GetSyncProxy()->AddRef();
     m_probe = std::thread([this, location, generation, proxy] {
         const VlcApi* api = GetVlcApi();
@@ -315,6 +316,7 @@ void* CInstVlcVideoStreamIn::ProbeLockFrame(void*, void** planes)
 
 void CInstVlcVideoStreamIn::EndProbe()
 {
+    m_probePending = false;
     if (!m_probe.joinable())
         return;
     m_cancelProbe = true;
@@ -367,9 +369,10 @@ void CInstVlcVideoStreamIn::OnSyncEvent(SyncEvent* event)
 {
     const int32_t tag = event ? event->GetCode() : kFrameTag;
     if (tag >= kProbeTagBase) {
-        if (tag - kProbeTagBase != m_probeGeneration || !m_probe.joinable())
+        if (tag - kProbeTagBase != m_probeGeneration || !m_probePending)
             return;
-        m_probe.join();
+        m_probePending = false;
+        WaitForProbe();
         if (!m_probeFound)
             return;
         m_width = int32_t(std::min<unsigned>(m_probedWidth, kMaxWidth));

@@ -102,6 +102,8 @@ private:
     std::atomic<bool> m_cancelProbe{false};
     std::string m_probeLocation;
     int32_t m_probeGeneration = 0;
+    // The current probe's result has not been taken yet.
+    bool m_probePending = false;
     unsigned m_probedWidth = 0;
     unsigned m_probedHeight = 0;
     bool m_probeFound = false;

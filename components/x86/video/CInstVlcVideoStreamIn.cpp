@@ -107,7 +107,7 @@ void CInstVlcVideoStreamIn::L2R_TriggerId(CallId, int16_t input)
     if (input < 3 || input > 9 || !CheckVlcVideoDlls(true, true))
         return;
     if (input == 3) {
-        SetStepMode(InputBool(kStepModeInput));
+        SetShared(m_stepMode, InputBool(kStepModeInput));
         std::string location;
         if (kPathInput < GetInputCount())
         {
@@ -123,10 +123,8 @@ void CInstVlcVideoStreamIn::L2R_TriggerId(CallId, int16_t input)
     switch (input) {
     case 4:
         m_player->NextFrame();
-        if (m_open && m_frame) {
-            std::lock_guard lock(m_frame->lock);
-            m_stepRequested = true;
-        }
+        if (m_open)
+            SetShared(m_stepRequested, true);
         UpdateState();
         break;
     case 5:
@@ -138,13 +136,11 @@ void CInstVlcVideoStreamIn::L2R_TriggerId(CallId, int16_t input)
         UpdateState();
         break;
     case 7:
-        SetStepMode(InputBool(kStepModeInput));
+        SetShared(m_stepMode, InputBool(kStepModeInput));
         break;
     case 8:
-        if (m_open && m_stepMode && m_frame) {
-            std::lock_guard lock(m_frame->lock);
-            m_stepRequested = true;
-        }
+        if (m_open && m_stepMode)
+            SetShared(m_stepRequested, true);
         break;
     case 9:
         m_player->SetMute(InputBool(kMuteInput));
@@ -154,14 +150,14 @@ void CInstVlcVideoStreamIn::L2R_TriggerId(CallId, int16_t input)
     }
 }
 
-void CInstVlcVideoStreamIn::SetStepMode(bool on)
+void CInstVlcVideoStreamIn::SetShared(bool& field, bool value)
 {
     if (!m_frame) {
-        m_stepMode = on;
+        field = value;
         return;
     }
     std::lock_guard lock(m_frame->lock);
-    m_stepMode = on;
+    field = value;
 }
 
 void CInstVlcVideoStreamIn::Open(const std::string& location)
@@ -185,7 +181,8 @@ void CInstVlcVideoStreamIn::FinishOpen(const std::string& location)
     if (m_player->OpenFile(location.c_str())) {
         SetUpVideoOutput();
         m_player->Play();
-        m_open = true;
+        // The video thread reads the flag as soon as the player plays.
+        SetShared(m_open, true);
         m_location = location;
     } else {
         FreeVideoOutput();
@@ -234,15 +231,12 @@ void CInstVlcVideoStreamIn::FreeVideoOutput()
 
 void CInstVlcVideoStreamIn::StopPlayback()
 {
-    if (m_open && m_frame) {
-        {
-            std::lock_guard lock(m_frame->lock);
-            m_open = false;
-        }
+    // No frame reaches the display buffer once the flag is down; the stop then waits
+    // for the video thread, outside the lock it may be waiting for.
+    const bool wasOpen = m_open;
+    SetShared(m_open, false);
+    if (wasOpen && m_frame && m_player)
         m_player->Stop();
-        return;
-    }
-    m_open = false;
 }
 
 void CInstVlcVideoStreamIn::UpdateState()

@@ -79,7 +79,8 @@ private:
     void UpdateOutputs();
     void Fire(int output, CallId id);
     bool InputBool(int input);
-    void SetStepMode(bool on);
+    // A flag the video thread reads, changed under the frame lock while there is one.
+    void SetShared(bool& field, bool value);
 
     std::unique_ptr<FrameContext> m_frame;
     std::unique_ptr<Gdiplus::Bitmap> m_bitmap;

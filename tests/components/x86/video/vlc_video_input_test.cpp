@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -199,6 +201,31 @@ TEST_F(VlcVideoInputTest, FramesReachTheBitmapTheImageAndAnImageComponent)
     cv::Mat* passed = delay->R2L_GetMat(delay->NextTriggerId(), 0);
     ASSERT_NE(passed, nullptr);
     EXPECT_EQ(passed->data, image->data) << "without a delay the component shares the frame's pixels";
+}
+
+TEST_F(VlcVideoInputTest, AShownFrameIsNeverTwoPicturesWhileTheVideoThreadDecodes)
+{
+    Open("/videos/a.avi", 640, 480);
+    Fake().state = libvlc_Playing;
+    std::atomic<bool> done{false};
+    std::thread decoder([&done] {
+        for (int k = 0; k < 300; ++k)
+            DeliverFrame(uint8_t(k));
+        done = true;
+    });
+    int checked = 0;
+    for (bool last = false; !last;) {
+        last = done.load();
+        Drain();
+        cv::Mat* image = video->R2L_GetMat(video->NextTriggerId(), 0);
+        double low = 0, high = 0;
+        cv::minMaxLoc(image->reshape(1), &low, &high);
+        ASSERT_EQ(low, high) << "after " << checked << " checks";
+        ++checked;
+    }
+    decoder.join();
+    Drain();
+    EXPECT_GT(Shown(), 0);
 }
 
 TEST_F(VlcVideoInputTest, StepModeShowsOneFramePerStepAndNextFrameShowsOneToo)

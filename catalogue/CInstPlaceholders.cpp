@@ -2,6 +2,7 @@
 
 namespace {
 
+#if !CORVANE_X86_COMPONENTS
 const InstClassEntry kPlaceholders[] = {
 #if !CORVANE_X86_COMPONENTS
     {595, 0, &CreateInstOf<CInstGaussianBlur>},
@@ -36,7 +37,9 @@ const InstClassEntry kPlaceholders[] = {
 #if !CORVANE_X86_COMPONENTS
     {650, 0, &CreateInstOf<CInstCannyEdge>},
 #endif
+#if !CORVANE_X86_COMPONENTS
     {661, 0, &CreateInstOf<CInstVlcVideoStreamIn>},
+#endif
 #if !CORVANE_X86_COMPONENTS
     {1025, 0, &CreateInstOf<CInstMCDAQ1208FS>},
     {1031, 0, &CreateInstOf<CInstMCDAQ1608FS>},
@@ -50,10 +53,16 @@ const InstClassEntry kPlaceholders[] = {
     {1041, 0, &CreateInstOf<CInstNetvoxLightSensor>},
 #endif
 };
+#endif
 
 }  // namespace
 
 std::span<const InstClassEntry> GetPlaceholderClasses()
 {
+#if CORVANE_X86_COMPONENTS
+    // Every type has its working class in this tree.
+    return {};
+#else
     return kPlaceholders;
+#endif
 }

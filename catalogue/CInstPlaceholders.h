@@ -107,10 +107,13 @@ public:
 };
 #endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/video).
+#if !CORVANE_X86_COMPONENTS
 class CInstVlcVideoStreamIn final : public CInstPlaceholder<25901, 25900> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
 template <unsigned NameId, unsigned DescriptionId>
 using CInstDaqPlaceholder = CInstNamedComponent<CInstIOComponentTickerBase, NameId, DescriptionId>;

@@ -3,6 +3,7 @@
 #include "catalogue/CInstPlaceholders.h"
 #include "components/x86/daq/CInstMCDAQ.h"
 #include "components/x86/video/CInstVlcAudioStreamIn.h"
+#include "components/x86/video/CInstVlcVideoStreamIn.h"
 #include "components/x86/zigbee/CInstNetvoxUSB.h"
 #include "components/x86/vision/CInstCamShift.h"
 #include "components/x86/vision/CInstCannyEdge.h"

@@ -8,6 +8,7 @@
 #include "components/x86/X86Classes.h"
 #include "components/x86/daq/CInstMCDAQ.h"
 #include "components/x86/video/CInstVlcAudioStreamIn.h"
+#include "components/x86/video/CInstVlcVideoStreamIn.h"
 #include "components/x86/zigbee/CInstNetvoxUSB.h"
 #include "components/x86/vision/CInstCamShift.h"
 #include "components/x86/vision/CInstCannyEdge.h"

@@ -29,6 +29,15 @@ struct FakeVlcState {
     int stops = 0;
     bool logRouted = false;
     libvlc_state_t state = libvlc_NothingSpecial;
+    // The memory video output as the last player was given it.
+    libvlc_video_lock_cb lockFrame = nullptr;
+    libvlc_video_unlock_cb unlockFrame = nullptr;
+    void* videoContext = nullptr;
+    std::string chroma;
+    unsigned formatWidth = 0;
+    unsigned formatHeight = 0;
+    unsigned formatPitch = 0;
+    int nextFrames = 0;
 };
 
 FakeVlcState& Fake();
@@ -43,6 +52,17 @@ long long ChainValue(const std::string& key);
 
 // What libVLC's memory output does with one decoded buffer: asks the component for a
 // buffer of the samples' size, fills it, and hands it back with the frame count.
+// The size a playing media reports (0 × 0: not known yet). Any thread: the size is read
+// by a probe's own thread.
+void SetVideoSize(unsigned width, unsigned height);
+// How many times a size was asked for since the reset.
+int SizeQueries();
+
+// What libVLC's memory video output does with one decoded frame: asks for a buffer, fills
+// it with the byte value at the format's size, and hands it back. False when no buffer
+// was given.
+bool DeliverFrame(uint8_t value);
+
 void DeliverSound(const std::vector<int16_t>& samples, unsigned channels, unsigned frames);
 
 } // namespace vlc_test

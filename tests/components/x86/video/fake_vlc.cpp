@@ -1,5 +1,6 @@
 #include "tests/components/x86/video/FakeVlc.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,9 @@ namespace {
 char g_instance;
 char g_media;
 char g_player;
+std::atomic<unsigned> g_videoWidth{0};
+std::atomic<unsigned> g_videoHeight{0};
+std::atomic<int> g_sizeQueries{0};
 
 template <class T>
 T* Handle(char& tag)
@@ -71,14 +75,32 @@ VlcApi MakeTable()
         ++Fake().stops;
         Fake().state = libvlc_Stopped;
     };
-    api.libvlc_media_player_next_frame = [](libvlc_media_player_t*) {};
+    api.libvlc_media_player_next_frame = [](libvlc_media_player_t*) { ++Fake().nextFrames; };
     api.libvlc_media_player_get_state = [](libvlc_media_player_t*) { return Fake().state; };
     api.libvlc_media_player_get_position = [](libvlc_media_player_t*) { return Fake().position; };
     api.libvlc_audio_set_mute = [](libvlc_media_player_t*, int) {};
-    api.libvlc_video_set_callbacks = [](libvlc_media_player_t*, libvlc_video_lock_cb, libvlc_video_unlock_cb,
-                                        libvlc_video_display_cb, void*) {};
-    api.libvlc_video_set_format = [](libvlc_media_player_t*, const char*, unsigned, unsigned, unsigned) {};
-    api.libvlc_video_get_size = [](libvlc_media_player_t*, unsigned, unsigned*, unsigned*) { return -1; };
+    api.libvlc_video_set_callbacks = [](libvlc_media_player_t*, libvlc_video_lock_cb lock,
+                                        libvlc_video_unlock_cb unlock, libvlc_video_display_cb, void* context) {
+        // A probe's callbacks carry no context and draw nothing: the last player's stay.
+        if (!context)
+            return;
+        Fake().lockFrame = lock;
+        Fake().unlockFrame = unlock;
+        Fake().videoContext = context;
+    };
+    api.libvlc_video_set_format = [](libvlc_media_player_t*, const char* chroma, unsigned width, unsigned height,
+                                     unsigned pitch) {
+        Fake().chroma = chroma;
+        Fake().formatWidth = width;
+        Fake().formatHeight = height;
+        Fake().formatPitch = pitch;
+    };
+    api.libvlc_video_get_size = [](libvlc_media_player_t*, unsigned, unsigned* width, unsigned* height) {
+        ++g_sizeQueries;
+        *width = g_videoWidth.load();
+        *height = g_videoHeight.load();
+        return *width || *height ? 0 : -1;
+    };
     return api;
 }
 
@@ -99,6 +121,33 @@ const VlcApi& FakeVlcApi()
 void ResetFakeVlc()
 {
     Fake() = FakeVlcState{};
+    SetVideoSize(0, 0);
+    g_sizeQueries = 0;
+}
+
+void SetVideoSize(unsigned width, unsigned height)
+{
+    g_videoWidth = width;
+    g_videoHeight = height;
+}
+
+int SizeQueries()
+{
+    return g_sizeQueries.load();
+}
+
+bool DeliverFrame(uint8_t value)
+{
+    FakeVlcState& fake = Fake();
+    if (!fake.lockFrame)
+        return false;
+    void* planes[1] = {nullptr};
+    void* picture = fake.lockFrame(fake.videoContext, planes);
+    if (planes[0])
+        std::memset(planes[0], value, size_t(fake.formatPitch) * fake.formatHeight);
+    if (fake.unlockFrame)
+        fake.unlockFrame(fake.videoContext, picture, planes);
+    return planes[0] != nullptr;
 }
 
 long long OptionValue(const std::string& name)

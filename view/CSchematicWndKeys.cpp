@@ -261,8 +261,9 @@ bool CSchematicWnd::GoDownLevel()
 
 bool CSchematicWnd::MoveIntoModule()
 {
+    // A module whose edit-permission byte is clear keeps its contents closed.
     const std::vector<CInstHandle> selection = m_modifier.CopySelection();
-    if (selection.size() != 1 || !m_modifier.EnterModule(selection[0]))
+    if (selection.size() != 1 || selection[0].GetPanelFlag() == 0 || !m_modifier.EnterModule(selection[0]))
         return false;
     Redraw();
     RefreshHover();

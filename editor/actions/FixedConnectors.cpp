@@ -10,10 +10,11 @@ namespace {
 struct Entry {
     int typeId;
     Counts fixed;
+    bool rows = false;
 };
 
 // The user library component: its rows follow six connectors on each side.
-constexpr Entry kComponents[] = {{1070, {6, 6}}};
+constexpr Entry kComponents[] = {{1070, {6, 6}, true}};
 
 // The position of the combined index on its side, and whether that side is the inputs;
 // false when the index names no connector.
@@ -26,6 +27,14 @@ bool SideOf(const CInstHandle& handle, int index, bool& input, int& position)
     return true;
 }
 
+const Entry* EntryOf(const CInstHandle& handle)
+{
+    const int typeId = handle.GetTypeId();
+    const auto found =
+        std::find_if(std::begin(kComponents), std::end(kComponents), [&](const Entry& e) { return e.typeId == typeId; });
+    return found == std::end(kComponents) ? nullptr : &*found;
+}
+
 } // namespace
 
 Counts Of(const CInstHandle& handle)
@@ -34,10 +43,16 @@ Counts Of(const CInstHandle& handle)
         return {};
     if (handle.IsModule())
         return {handle.GetInputCount(), handle.GetOutputCount()};
-    const int typeId = handle.GetTypeId();
-    const auto found =
-        std::find_if(std::begin(kComponents), std::end(kComponents), [&](const Entry& e) { return e.typeId == typeId; });
-    return found == std::end(kComponents) ? Counts{} : found->fixed;
+    const Entry* entry = EntryOf(handle);
+    return entry ? entry->fixed : Counts{};
+}
+
+bool KeepsRows(const CInstHandle& handle)
+{
+    if (handle.IsEmpty() || handle.IsModule())
+        return false;
+    const Entry* entry = EntryOf(handle);
+    return entry && entry->rows;
 }
 
 bool IsFixed(const CInstHandle& handle, int index)

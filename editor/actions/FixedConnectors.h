@@ -28,4 +28,8 @@ bool AddingGoesAmongThem(const CInstHandle& handle, int after);
 // fixed one.
 bool MovingTouchesThem(const CInstHandle& handle, int index, bool up);
 
+// The component's added connectors come in rows, an input and the output at the same
+// place on its side: a row is added or taken away whole, never one side of it.
+bool KeepsRows(const CInstHandle& handle);
+
 } // namespace fixed_connectors

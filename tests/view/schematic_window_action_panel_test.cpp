@@ -124,6 +124,27 @@ TEST_F(SchematicWindowActionPanel, WithOnlyTheBrowseFlagOnlyMoveIntoModuleAndFoc
     EXPECT_EQ(wnd->performed[0].name, "CActionDeleteSelected");
 }
 
+// A module whose edit-permission byte is clear is offered no "Move Into Module" button,
+// and the same step reached otherwise (going down a level, a double-click) leaves it
+// closed too; with the byte set the button and the step enter it.
+TEST_F(SchematicWindowActionPanel, MoveIntoModuleEntersOnlyAModuleThatPermitsIt)
+{
+    CInstCustom* module = bench.MakeModule(nullptr);
+    const CInstCustom* shown = Modifier().GetShownModule();
+    module->SetEditPermission(0);
+    Select({module});
+    EXPECT_EQ(IndexOf(2), -1);
+    EXPECT_FALSE(wnd->MoveIntoModule());
+    EXPECT_FALSE(wnd->GoDownLevel());
+    EXPECT_EQ(Modifier().GetShownModule(), shown);
+
+    module->SetEditPermission(1);
+    Select({module});
+    ASSERT_GE(IndexOf(2), 0);
+    EXPECT_TRUE(wnd->RunPanelAction(IndexOf(2)));
+    EXPECT_EQ(Modifier().GetShownModule(), module);
+}
+
 TEST_F(SchematicWindowActionPanel, FocusModeNotifiesOnlyAParentWindowOfOurOwn)
 {
     ScopedRunMode flStudio(kRunModeFLStudio);

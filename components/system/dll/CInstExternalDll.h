@@ -73,7 +73,9 @@ public:
 
     // Linking a trigger input neither unloads nor calls.
     bool WantsValueOnLink(int16_t input) override;
-    // Rows: only they may change type through the connector menu.
+    // Rows: only they may change type through the connector menu, whose editing buttons
+    // add and take away rows.
+    bool HasEditableConnectors() override { return true; }
     bool IsInputTypeSettable(int index) override;
     void SetInputType(int index, int type) override;
     std::vector<int> GetAllowedInputTypes(int16_t input) override;

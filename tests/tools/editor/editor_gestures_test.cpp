@@ -190,6 +190,21 @@ TEST_F(EditorGestures, ADoubleClickEntersASelectedModuleAndOnTheCanvasGoesUp)
               Built({{kModule, 10, 10, nullptr, {{kFloatEdit, 25, 20}}}, {kFloatEdit, 25, 20}}));
 }
 
+// A click and then a double-click at the same point: the double-click still enters.
+TEST_F(EditorGestures, ADoubleClickRightAfterAClickEntersTheModule)
+{
+    const std::string input = WriteContainer(folder, "input.cvx", {{kModule, 10, 10}});
+    const auto enter = [&](bool headless) {
+        SCOPED_TRACE(headless ? "headless" : "under Xvfb");
+        Play(input, "click 90,90\ndouble-click 90,90\nmove 200,160\nkey f\n" + SaveLine("inside.cvx"), "320x200",
+             headless);
+        EXPECT_EQ(StreamOf(Saved("inside.cvx")), Built({{kModule, 10, 10, nullptr, {{kFloatEdit, 25, 20}}}}));
+    };
+    enter(true);
+    REQUIRE_XVFB(SharedXvfbServer());
+    enter(false);
+}
+
 TEST_F(EditorGestures, TheClickThatEndsAnEditActsOnTheSchematicToo)
 {
     const auto write = [&](const std::string& name, const char* text, bool withBox) {

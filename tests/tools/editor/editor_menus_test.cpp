@@ -9,6 +9,7 @@
 #include "engine/handle/CInstHandle.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/LinkGeom.h"
+#include "components/system/dll/CInstExternalDll.h"
 #include "ruby/component/CInstRubyEdit.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 #include "tools/hostcommon/HostFiles.h"
@@ -178,6 +179,45 @@ TEST_F(EditorMenus, ARubyInputsPopupAddsOrDeletesAConnectorAndUndoAndRedoGiveThe
          "connector delete\n");
     EXPECT_NE(StreamOf(Saved("deleted.cvx")), StreamOf(plain));
     EXPECT_EQ(ReadFileBytes(Saved("back.cvx")), ReadFileBytes(plain));
+}
+
+// A user library component at grid square (10, 2) with the rows given, each an input and
+// its output; input tells where the first row's input answers the pointer.
+std::string WriteLibrary(const ScratchFolder& folder, const std::string& name, int rows, POINT* input = nullptr)
+{
+    return WriteEditModuleContainer(folder, name, [&](ExampleSchematic& example) {
+        const CInstHandle dll(CreateInExample(example, 1070, 10, 2));
+        for (int row = 0; row < rows; ++row) {
+            dll.AddInputAfter(dll.GetInputCount() - 1);
+            dll.AddOutputAfter(dll.GetConnectorCount() - 1);
+        }
+        if (input) {
+            const Gdiplus::RectF hit = dll.GetConnectorHitRect(CInstExternalDll::kFirstRow, 8);
+            *input = {LONG(hit.X + hit.Width / 2), LONG(hit.Y + hit.Height / 2)};
+        }
+    });
+}
+
+// The popup's add and delete on a row's input add and take away the whole row, as the
+// component's row handle does: its input and its output, one edit each.
+TEST_F(EditorMenus, ALibraryRowsPopupAddsOrDeletesTheWholeRowAndUndoAndRedoGiveTheBytesBack)
+{
+    POINT input{};
+    const std::string one = WriteLibrary(folder, "one.cvx", 1, &input);
+    const std::string at = std::to_string(input.x) + "," + std::to_string(input.y);
+    const std::string log = Play(one, "click " + at + " right\nsave " + Saved("added.cvx") + "\nundo 2\nsave " +
+                                          Saved("undone.cvx") + "\nredo 2\nsave " + Saved("redone.cvx") + "\n",
+                                 "connector add\n");
+    EXPECT_EQ(Lines(log, "menu "), "") << "the popup, not a menu";
+    EXPECT_NE(Lines(log, "dialog connector").find("-> add"), std::string::npos) << log;
+    EXPECT_EQ(StreamOf(Saved("added.cvx")), StreamOf(WriteLibrary(folder, "two.cvx", 2)));
+    EXPECT_EQ(ReadFileBytes(Saved("undone.cvx")), ReadFileBytes(one));
+    EXPECT_EQ(ReadFileBytes(Saved("redone.cvx")), ReadFileBytes(Saved("added.cvx")));
+
+    Play(one, "click " + at + " right\nsave " + Saved("deleted.cvx") + "\nundo 2\nsave " + Saved("back.cvx") + "\n",
+         "connector delete\n");
+    EXPECT_EQ(StreamOf(Saved("deleted.cvx")), StreamOf(WriteLibrary(folder, "none.cvx", 0)));
+    EXPECT_EQ(ReadFileBytes(Saved("back.cvx")), ReadFileBytes(one));
 }
 
 } // namespace

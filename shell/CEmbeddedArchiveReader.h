@@ -13,6 +13,7 @@
 #include "base/MemoryDll.h"
 
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     // The schematic entries, the last written first; the caller may take them.
     std::vector<std::unique_ptr<CMemFile>>& MemoryFiles() { return m_memoryFiles; }
     EmbeddedLibraries& Libraries() { return m_libraries; }
+    // The bytes of the entries that are neither schematic nor library (the executable's
+    // icon), by name; the plug-ins pass over them.
+    const std::map<CString, std::vector<uint8_t>>& OtherEntries() const { return m_otherEntries; }
     // The directory could not be walked, so nothing was read.
     bool IsDamaged() const { return m_damaged; }
     // What is wrong with the file, the first thing found: it cannot be read, carries no
@@ -55,6 +59,7 @@ private:
 
     std::vector<std::unique_ptr<CMemFile>> m_memoryFiles;
     EmbeddedLibraries m_libraries;
+    std::map<CString, std::vector<uint8_t>> m_otherEntries;
     bool m_damaged = false;
     const char* m_fault = nullptr;
 };

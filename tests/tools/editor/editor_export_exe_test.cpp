@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -65,6 +66,62 @@ std::string NameOf(Display* display, Window window)
     std::string text(reinterpret_cast<char*>(data), count);
     XFree(data);
     return text;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+void Put(Bytes& b, size_t at, uint32_t v, int width)
+{
+    for (int i = 0; i < width; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// The colour of pixel (x, y) of image i of the test icon: a different one everywhere.
+uint32_t PixelOf(int i, int x, int y) { return 0xFF000000u | uint32_t(40 * i + 7) << 16 | uint32_t(x * 5) << 8 | uint32_t(y * 3); }
+
+// An icon file of 32-bit square images of those sides, each a bottom-up DIB followed by
+// its (empty) mask, one after another behind the directory.
+Bytes IconFile(const std::vector<int>& sides)
+{
+    Bytes b(6 + 16 * sides.size());
+    Put(b, 2, 1, 2);
+    Put(b, 4, uint32_t(sides.size()), 2);
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const int side = sides[i];
+        const size_t entry = 6 + 16 * i, start = b.size();
+        const size_t maskRow = size_t((side + 31) / 32 * 4);
+        Bytes image(40 + size_t(side * side * 4) + maskRow * size_t(side));
+        Put(image, 0, 40, 4);
+        Put(image, 4, uint32_t(side), 4);
+        Put(image, 8, uint32_t(side * 2), 4);
+        Put(image, 12, 1, 2);
+        Put(image, 14, 32, 2);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                Put(image, 40 + size_t(((side - 1 - y) * side + x) * 4), PixelOf(int(i), x, y), 4);
+        b[entry] = b[entry + 1] = uint8_t(side);
+        Put(b, entry + 4, 1, 2);
+        Put(b, entry + 6, 32, 2);
+        Put(b, entry + 8, uint32_t(image.size()), 4);
+        Put(b, entry + 12, uint32_t(start), 4);
+        b.insert(b.end(), image.begin(), image.end());
+    }
+    return b;
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The icon entry of a product, when it has one.
+std::optional<Bytes> IconEntryOf(const std::string& product)
+{
+    CEmbeddedArchiveReader reader(product.c_str());
+    const auto found = reader.OtherEntries().find("icon.ico");
+    if (found == reader.OtherEntries().end())
+        return std::nullopt;
+    return found->second;
 }
 
 // A program started under the test's display, watched through a pidfd, so that waiting
@@ -147,6 +204,13 @@ protected:
         WriteText(script, "export exe 80,185\n");
         return RunIn(folder, CORVANE_EDITOR,
                      {container, "--headless", "--script", script, "--answers", answersFile, "--log", folder / "log.txt"});
+    }
+
+    // The answers that build the 64-bit product into products with the icon at path.
+    std::string IconAnswers(const std::string& products, const std::string& icon)
+    {
+        return "dialog 8700\nset 8719 \"Synth\"\ncheck 8707 off\ncheck 8708 on\nset 8716 \"" + products +
+               "\"\ncheck 8723 off\ncheck 8724 off\nclick 8712\nfile \"" + icon + "\"\nclick ok\n";
     }
 
     ScratchFolder folder{"corvane-editor-export-exe"};
@@ -283,4 +347,32 @@ TEST_F(EditorExportExe, AProductStartingFullScreenAsksTheWindowManagerForItOnceI
     XFlush(display);
     EXPECT_EQ(run.Wait(), 0);
     XCloseDisplay(display);
+}
+
+TEST_F(EditorExportExe, AWholeIconTravelsInTheProductAsItsOwnEntryAndAShortOneAddsNoneWhileTheBuildSucceeds)
+{
+    const Bytes icon = IconFile({16, 32, 48});
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool kept;
+    } cases[] = {
+        {"three images", icon, true},
+        {"cut inside the last image", Bytes(icon.begin(), icon.end() - 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string products = folder / "products", path = folder / "app.ico";
+        fs::remove_all(products);
+        WriteBytes(path, c.bytes);
+        const Outcome o = Export(IconAnswers(products, path));
+        ASSERT_EQ(o.exit, 0) << o.err << ReadText(folder / "log.txt");
+        const std::string product = products + "/Synth (64)";
+        ASSERT_TRUE(fs::exists(product)) << ReadText(folder / "log.txt");
+        const std::optional<Bytes> entry = IconEntryOf(product);
+        EXPECT_EQ(entry.has_value(), c.kept);
+        if (entry && c.kept) {
+            EXPECT_EQ(*entry, icon) << "the file byte for byte";
+        }
+    }
 }

@@ -176,6 +176,55 @@ bool NextEvent(Display* display, const ProductProcess& product, XEvent& event)
     return true;
 }
 
+// The product's top-level window of that title once it is mapped (root's structure events
+// selected before the product started); none when the product ended first.
+std::optional<Window> MappedFrame(Display* display, const ProductProcess& product, const std::string& title)
+{
+    const Window root = DefaultRootWindow(display);
+    XEvent event{};
+    while (NextEvent(display, product, event)) {
+        if (event.type == CreateNotify)
+            XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask);
+        if (event.type == MapNotify && event.xmap.event == root && NameOf(display, event.xmap.window) == title)
+            return event.xmap.window;
+    }
+    return std::nullopt;
+}
+
+// The window's icon property: width, height and pixels; empty without one.
+std::vector<unsigned long> IconPropertyOf(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success || !data)
+        return {};
+    // Xlib hands 32-bit values over as longs, sign-extended: only the low 32 bits count.
+    const auto* values = reinterpret_cast<const long*>(data);
+    std::vector<unsigned long> property;
+    for (unsigned long i = 0; i < count; ++i)
+        property.push_back(static_cast<unsigned long>(values[i]) & 0xFFFFFFFFul);
+    XFree(data);
+    return property;
+}
+
+// Ends the product as the window manager's close does.
+void SendClose(Display* display, Window frame)
+{
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = frame;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, frame, False, NoEventMask, &close);
+    XFlush(display);
+}
+
 // The last of window's children that is shown.
 std::optional<Window> MappedChild(Display* display, Window window)
 {
@@ -247,15 +296,9 @@ TEST_F(EditorExportExe, TheProductOpensAWindowOfTheHeadersTitleAndSizeShowingThe
         ProductProcess run(product, folder / "home");
 
         // The top-level window of the title, once mapped, and the panel's window inside it.
-        std::optional<Window> frame;
+        const std::optional<Window> frame = MappedFrame(display, run, "Synth");
+        ASSERT_TRUE(frame) << "the product ended without a window";
         XEvent event{};
-        while (!frame) {
-            ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without a window";
-            if (event.type == CreateNotify)
-                XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask);
-            if (event.type == MapNotify && event.xmap.event == root && NameOf(display, event.xmap.window) == "Synth")
-                frame = event.xmap.window;
-        }
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, *frame, &attributes);
         EXPECT_EQ(attributes.width, width);
@@ -278,16 +321,10 @@ TEST_F(EditorExportExe, TheProductOpensAWindowOfTheHeadersTitleAndSizeShowingThe
             end.xkey.same_screen = True;
             end.xkey.keycode = XKeysymToKeycode(display, XK_Escape);
             XSendEvent(display, *panel, True, KeyPressMask, &end);
+            XFlush(display);
         } else {
-            end.xclient.type = ClientMessage;
-            end.xclient.window = *frame;
-            end.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-            end.xclient.format = 32;
-            end.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-            end.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, *frame, False, NoEventMask, &end);
+            SendClose(display, *frame);
         }
-        XFlush(display);
         EXPECT_EQ(run.Wait(), 0);
         XCloseDisplay(display);
     }
@@ -337,14 +374,7 @@ TEST_F(EditorExportExe, AProductStartingFullScreenAsksTheWindowManagerForItOnceI
     }
     EXPECT_EQ(NameOf(display, *asked), "Synth") << "the product's own window";
     XSelectInput(display, root, NoEventMask);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = *asked;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, *asked, False, NoEventMask, &close);
-    XFlush(display);
+    SendClose(display, *asked);
     EXPECT_EQ(run.Wait(), 0);
     XCloseDisplay(display);
 }
@@ -374,5 +404,47 @@ TEST_F(EditorExportExe, AWholeIconTravelsInTheProductAsItsOwnEntryAndAShortOneAd
         if (entry && c.kept) {
             EXPECT_EQ(*entry, icon) << "the file byte for byte";
         }
+    }
+}
+
+TEST_F(EditorExportExe, TheProductsWindowShowsTheFirstImageOfItsIconAndWithoutOneHasNoIconProperty)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    const std::vector<int> sides{16, 32, 48};
+    for (const bool withIcon : {true, false}) {
+        SCOPED_TRACE(withIcon ? "with an icon" : "without one");
+        const std::string products = folder / "products", path = folder / "app.ico";
+        fs::remove_all(products);
+        WriteBytes(path, withIcon ? IconFile(sides) : Bytes{});
+        const Outcome o = Export(IconAnswers(products, path));
+        ASSERT_EQ(o.exit, 0) << o.err << ReadText(folder / "log.txt");
+        const std::string product = products + "/Synth (64)";
+        ASSERT_EQ(IconEntryOf(product).has_value(), withIcon);
+
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+        fs::create_directories(folder / "home");
+        ProductProcess run(product, folder / "home");
+        const std::optional<Window> frame = MappedFrame(display, run, "Synth");
+        ASSERT_TRUE(frame) << "the product ended without a window";
+        const std::vector<unsigned long> property = IconPropertyOf(display, *frame);
+        if (withIcon) {
+            const auto side = static_cast<unsigned long>(sides.front());
+            ASSERT_EQ(property.size(), 2 + side * side);
+            EXPECT_EQ(property[0], side);
+            EXPECT_EQ(property[1], side);
+            size_t wrong = 0;
+            for (int y = 0; y < sides.front(); ++y)
+                for (int x = 0; x < sides.front(); ++x)
+                    wrong += property[2 + size_t(y * sides.front() + x)] != PixelOf(0, x, y);
+            EXPECT_EQ(wrong, 0u) << "pixels from the top row down, as the first image holds them";
+        } else {
+            EXPECT_TRUE(property.empty());
+        }
+        SendClose(display, *frame);
+        EXPECT_EQ(run.Wait(), 0);
+        XCloseDisplay(display);
     }
 }

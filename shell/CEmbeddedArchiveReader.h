@@ -1,6 +1,7 @@
 #pragma once
 // Reads the archive appended to a file (see EmbeddedArchiveFormat.h): the schematic
-// entries become memory files, the library entries libraries loaded from memory.
+// entries become memory files, the library entries libraries loaded from memory, any
+// other entry (the executable's icon) its bytes.
 //
 // Nothing read from the file is trusted before it has been checked against the file's
 // length. A directory that cannot be walked (an entry count or a name length that does

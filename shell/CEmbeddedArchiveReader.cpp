@@ -132,8 +132,6 @@ void CEmbeddedArchiveReader::CheckLayout(const std::vector<Record>& records, ULO
 void CEmbeddedArchiveReader::ReadEntry(CFile& file, ULONGLONG length, const Record& record)
 {
     const EntryKind kind = KindOf(record.name);
-    if (kind == EntryKind::Other)
-        return;
     if (record.offset < 0 || record.size < 0 ||
         ULONGLONG(record.offset) + ULONGLONG(record.size) > length)
         return;
@@ -142,6 +140,11 @@ void CEmbeddedArchiveReader::ReadEntry(CFile& file, ULONGLONG length, const Reco
     std::vector<uint8_t> payload(size_t(record.size));
     if (!ReadAt(file, ULONGLONG(record.offset), payload.data(), UINT(payload.size())))
         return;
+    if (kind == EntryKind::Other) {
+        InverseTransformPayload(payload.data(), payload.size(), 0);
+        m_otherEntries[record.name] = std::move(payload);
+        return;
+    }
     if (kind == EntryKind::Schematic) {
         InverseTransformPayload(payload.data(), payload.size(), 0);
         auto memory = std::make_unique<CMemFile>(1024);

@@ -1,6 +1,7 @@
 #pragma once
 // Reads the archive appended to a file (see EmbeddedArchiveFormat.h): the schematic
-// entries become memory files, the library entries libraries loaded from memory.
+// entries become memory files, the library entries libraries loaded from memory, any
+// other entry (the executable's icon) its bytes.
 //
 // Nothing read from the file is trusted before it has been checked against the file's
 // length. A directory that cannot be walked (an entry count or a name length that does
@@ -13,6 +14,7 @@
 #include "base/MemoryDll.h"
 
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,9 @@ public:
     // The schematic entries, the last written first; the caller may take them.
     std::vector<std::unique_ptr<CMemFile>>& MemoryFiles() { return m_memoryFiles; }
     EmbeddedLibraries& Libraries() { return m_libraries; }
+    // The bytes of the entries that are neither schematic nor library (the executable's
+    // icon), by name; the plug-ins pass over them.
+    const std::map<CString, std::vector<uint8_t>>& OtherEntries() const { return m_otherEntries; }
     // The directory could not be walked, so nothing was read.
     bool IsDamaged() const { return m_damaged; }
     // What is wrong with the file, the first thing found: it cannot be read, carries no
@@ -55,6 +60,7 @@ private:
 
     std::vector<std::unique_ptr<CMemFile>> m_memoryFiles;
     EmbeddedLibraries m_libraries;
+    std::map<CString, std::vector<uint8_t>> m_otherEntries;
     bool m_damaged = false;
     const char* m_fault = nullptr;
 };

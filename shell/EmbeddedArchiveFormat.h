@@ -25,6 +25,8 @@ inline constexpr int kRecordFixedSize = 12;
 
 inline constexpr char kSchematicEnding[] = ".cvx";
 inline constexpr char kSchematicEntryName[] = "mod.cvx";
+// The executable's icon file, which only its runtime reads.
+inline constexpr char kIconEntryName[] = "icon.ico";
 
 // A key byte for every position, well spread so that runs of equal bytes do not show.
 constexpr uint8_t KeyAt(uint32_t position)

@@ -17,6 +17,7 @@ namespace {
 struct PluginProcessState {
     std::unique_ptr<CMemFile> schematic;
     EmbeddedLibraries libraries;
+    std::map<CString, std::vector<uint8_t>> otherEntries;
     // The record as the archive's check read it; the process-wide record from the first
     // InitPluginGlobals on.
     CPluginInfo storedInfo;
@@ -58,6 +59,13 @@ const std::map<CString, MemoryDllModule*>& GetEmbeddedLibraryMap()
     return State().libraries.byName;
 }
 
+const std::vector<uint8_t>* GetEmbeddedEntry(const CString& name)
+{
+    const auto& entries = State().otherEntries;
+    const auto found = entries.find(name);
+    return found == entries.end() ? nullptr : &found->second;
+}
+
 CPluginInfo& GetPluginInfo()
 {
     return State().info;
@@ -90,6 +98,7 @@ void LoadEmbeddedArchive(SchematicKind kind)
     if (!head.fault.empty())
         FailCorrupted(head.fault);
     state.libraries = std::move(reader.Libraries());
+    state.otherEntries = reader.OtherEntries();
     state.schematic = std::move(files.front());
     state.storedInfo = head.info;
     files.clear();

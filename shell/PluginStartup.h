@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 // A start-up that cannot go on ("File corrupted!").
 class CPluginStartupError : public std::runtime_error {
@@ -25,6 +26,8 @@ CMemFile* GetSchematicMemoryFile();
 // The libraries of the archive by entry name; a null module is a library that could not
 // be loaded. Every engine copies the map.
 const std::map<CString, MemoryDllModule*>& GetEmbeddedLibraryMap();
+// The bytes of an archive entry that is neither schematic nor library; null without one.
+const std::vector<uint8_t>* GetEmbeddedEntry(const CString& name);
 // The description record read from the schematic (its defaults until then).
 CPluginInfo& GetPluginInfo();
 // In-process tests: the schematic that new instances read and its record, in place of

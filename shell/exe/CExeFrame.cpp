@@ -38,6 +38,18 @@ void SendFullScreenToggle(NativeWindow window)
     XCloseDisplay(display);
 }
 
+// The window's icon property, through a connection of its own, before the window shows.
+void SetWindowIcon(NativeWindow window, const std::vector<unsigned long>& icon)
+{
+    Display* display = icon.empty() ? nullptr : XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XChangeProperty(display, Window(window), XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 } // namespace
 
 CExeFrame::CExeFrame(const Look& look, std::function<void()> quit) : m_look(look), m_quit(std::move(quit))
@@ -63,6 +75,7 @@ bool CExeFrame::Open()
     if (!CreateTopLevel({left, top, left + m_look.width, top + m_look.height}))
         return false;
     SetWindowText(m_look.title);
+    SetWindowIcon(Native(), m_look.icon);
     ShowWindow(SW_SHOW);
     return true;
 }

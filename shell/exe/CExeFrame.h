@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CExeFrame : public CWnd {
 public:
@@ -16,6 +17,9 @@ public:
         int height = 1;
         uint8_t red = 255, green = 255, blue = 255;
         bool escapeQuits = false;
+        // The window's icon as the manager reads it (width, height, pixels); none when
+        // empty.
+        std::vector<unsigned long> icon;
     };
     // quit is called (on the window thread) when the window asks to end.
     CExeFrame(const Look& look, std::function<void()> quit);

@@ -5,7 +5,10 @@
 #include "platform/window/WindowThread.h"
 #include "platform/win/UiLock.h"
 #include "shell/CVstEditorBase.h"
+#include "shell/EmbeddedArchiveFormat.h"
+#include "shell/PluginStartup.h"
 #include "shell/exe/CExeFrame.h"
+#include "shell/exe/ExeWindowIcon.h"
 #include "view/CSchematicWnd.h"
 
 #include <algorithm>
@@ -89,6 +92,8 @@ bool CExeRuntime::OpenWindow()
     look.green = m_background.green;
     look.blue = m_background.blue;
     look.escapeQuits = m_header.HasOption(ExecutableHeader::kEscapeQuits);
+    if (const std::vector<uint8_t>* icon = GetEmbeddedEntry(embedded_archive::kIconEntryName))
+        look.icon = WindowIconOf(*icon);
     m_frame = std::make_unique<CExeFrame>(look, [this] { Quit(); });
     if (!m_frame->Open())
         return false;

@@ -14,6 +14,7 @@
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CMemFile.h"
+#include "toolbox/export/ExportIcon.h"
 #include "toolbox/export/ProductExport.h"
 #include "toolbox/export/Vst3StreamWriter.h"
 
@@ -54,7 +55,12 @@ bool WriteProduct(CInstCustom& module, const CString& path, const ExeExportSetti
         return false;
     if (settings.packer)
         CompressRuntimeCopy(GetUpxPath(), copy.Path());
-    return WriteProductFile(NativePath(path), copy.Path(), stream, module, settings.embedDlls, is64);
+    // A Linux program has no resources: the icon travels as an entry of its own. The
+    // record's path is the one the dialog showed, the default icon's when none was chosen;
+    // a path naming no whole icon file adds nothing and the runtime keeps its own icon.
+    ExportIconEntry icon(settings.iconPath);
+    return WriteProductFile(NativePath(path), copy.Path(), stream, module, settings.embedDlls, is64,
+                            [&](CEmbeddedArchiveWriter& writer) { icon.AddTo(writer); });
 }
 
 } // namespace

@@ -67,6 +67,7 @@ void ExportExecutableCommand(CInstCustom& module)
     bool built[2] = {false, false};
     {
         const ExportingScope exporting(module.GetSynth());
+        const CWaitCursor busy(module.GetSynth() ? module.GetSynth()->GetView() : nullptr);
         for (int i = 0; i < 2; ++i)
             if (records[i].exportTarget)
                 built[i] = BuildExecutable(module, paths[i], records[i], i == 1);

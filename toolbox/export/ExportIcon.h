@@ -9,6 +9,7 @@
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/mfc/CString.h"
+#include "shell/EmbeddedArchiveFormat.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 class CEmbeddedArchiveWriter;
 
-inline constexpr char kIconEntryName[] = "icon.ico";
+using embedded_archive::kIconEntryName;
 
 // Why these bytes are not a whole icon file (a header of reserved, type and count, count
 // directory entries of 16 bytes, each image inside the file), or null when they are.

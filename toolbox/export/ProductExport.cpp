@@ -48,7 +48,8 @@ void CreatedFolders::RemoveEmpty()
 } // namespace
 
 bool WriteProductFile(const std::filesystem::path& product, const CString& templatePath, CMemFile& stream,
-                      CInstCustom& module, bool userLibraries, bool is64)
+                      CInstCustom& module, bool userLibraries, bool is64,
+                      const std::function<void(CEmbeddedArchiveWriter&)>& addEntries)
 {
     CreatedFolders folders;
     bool written = folders.Create(product.parent_path());
@@ -58,6 +59,8 @@ bool WriteProductFile(const std::filesystem::path& product, const CString& templ
         writer.AddFileObject(&stream, "mod.cvx");
         if (userLibraries)
             AddUserDlls(module, writer, is64);
+        if (addEntries)
+            addEntries(writer);
         written = writer.Write(product.c_str()) == CEmbeddedArchiveWriter::kWritten;
     }
     if (!written)

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+class CEmbeddedArchiveWriter;
+
 class CFile;
 class CMemFile;
 class CInstCustom;
@@ -42,8 +44,10 @@ private:
 // Appends the stream as "mod.cvx" (and the module's user libraries for that bitness when
 // userLibraries is set) to a copy of the template written at product, making the
 // product's folder first; false, with the folders it made removed, when that fails.
+// addEntries, when given, adds the product's further entries before the writer writes.
 bool WriteProductFile(const std::filesystem::path& product, const CString& templatePath, CMemFile& stream,
-                      CInstCustom& module, bool userLibraries, bool is64);
+                      CInstCustom& module, bool userLibraries, bool is64,
+                      const std::function<void(CEmbeddedArchiveWriter&)>& addEntries = {});
 
 // The stream that write puts into the archive, into file: zipped when "File
 // Compression" is on, plain otherwise; with the export flag set.

@@ -1,4 +1,4 @@
-// The export command on the editor's own schematic window: the busy cursor stands over the
+// The export commands on the editor's own schematic window: the busy cursor stands over the
 // window while the builds run (here until the failure of a build without its template is
 // answered) and the arrow comes back after them.
 #include "EditorProgramSupport.h"
@@ -44,22 +44,35 @@ TEST(EditorExportBusy, TheBusyCursorStandsOverTheSchematicWhileTheBuildsRunAndTh
     InstallExportCommands();
 
     // No template lies beside this test program: the 64-bit build fails with its message.
-    ScriptedAnswers answers(ParseEditorAnswers("dialog 8800\ntab 9000\nset 9009 \"Synth\"\ncheck 9007 off\n"
-                                               "check 9008 on\nset 9015 \"" + (folder / "products") +
-                                               "\"\nclick 9025\nmessage ok\n"),
-                            log);
-    answers.Install();
-    std::vector<unsigned> shapes;
-    SetMessageBoxHandler([&](const MessageBoxRequest& request) {
-        shapes.push_back(backend.CursorShape());
-        return answers.MessageBox(request);
-    });
-    frame.View().SetCursor(5005);
-    frame.View().GetModifier().GetShownModule()->ExportVst();
-    EXPECT_EQ(answers.TakeFault(), std::nullopt);
-    EXPECT_EQ(answers.LeftOver(), std::nullopt);
-    EXPECT_EQ(shapes, std::vector<unsigned>{XC_watch}) << "busy while the build ran";
-    EXPECT_EQ(backend.CursorShape(), unsigned(XC_left_ptr));
+    const std::string products = folder / "products";
+    const struct {
+        const char* what;
+        std::string answers;
+        void (CInstCustom::*command)();
+    } commands[] = {
+        {"VST", "dialog 8800\ntab 9000\nset 9009 \"Synth\"\ncheck 9007 off\ncheck 9008 on\nset 9015 \"" + products +
+                    "\"\nclick 9025\nmessage ok\n",
+         &CInstCustom::ExportVst},
+        {"executable", "dialog 8700\nset 8719 \"Synth\"\ncheck 8707 off\ncheck 8708 on\nset 8716 \"" + products +
+                           "\"\ncheck 8723 off\ncheck 8724 off\nclick ok\nmessage ok\n",
+         &CInstCustom::ExportExecutable},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.what);
+        ScriptedAnswers answers(ParseEditorAnswers(c.answers), log);
+        answers.Install();
+        std::vector<unsigned> shapes;
+        SetMessageBoxHandler([&](const MessageBoxRequest& request) {
+            shapes.push_back(backend.CursorShape());
+            return answers.MessageBox(request);
+        });
+        frame.View().SetCursor(5005);
+        (frame.View().GetModifier().GetShownModule()->*c.command)();
+        EXPECT_EQ(answers.TakeFault(), std::nullopt);
+        EXPECT_EQ(answers.LeftOver(), std::nullopt);
+        EXPECT_EQ(shapes, std::vector<unsigned>{XC_watch}) << "busy while the build ran";
+        EXPECT_EQ(backend.CursorShape(), unsigned(XC_left_ptr));
+    }
     frame.Close();
     GetOptions() = settingsBefore;
 }

@@ -8,6 +8,7 @@
 #include "shell/CSchematicArchive.h"
 #include "shell/ExecutableHeader.h"
 #include "tests/platform/window/x11/XvfbServer.h"
+#include "tests/support/TestIconFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -65,6 +67,23 @@ std::string NameOf(Display* display, Window window)
     std::string text(reinterpret_cast<char*>(data), count);
     XFree(data);
     return text;
+}
+
+using namespace test_icon;
+
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The icon entry of a product, when it has one.
+std::optional<Bytes> IconEntryOf(const std::string& product)
+{
+    CEmbeddedArchiveReader reader(product.c_str());
+    const auto found = reader.OtherEntries().find("icon.ico");
+    if (found == reader.OtherEntries().end())
+        return std::nullopt;
+    return found->second;
 }
 
 // A program started under the test's display, watched through a pidfd, so that waiting
@@ -119,6 +138,55 @@ bool NextEvent(Display* display, const ProductProcess& product, XEvent& event)
     return true;
 }
 
+// The product's top-level window of that title once it is mapped (root's structure events
+// selected before the product started); none when the product ended first.
+std::optional<Window> MappedFrame(Display* display, const ProductProcess& product, const std::string& title)
+{
+    const Window root = DefaultRootWindow(display);
+    XEvent event{};
+    while (NextEvent(display, product, event)) {
+        if (event.type == CreateNotify)
+            XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask);
+        if (event.type == MapNotify && event.xmap.event == root && NameOf(display, event.xmap.window) == title)
+            return event.xmap.window;
+    }
+    return std::nullopt;
+}
+
+// The window's icon property: width, height and pixels; empty without one.
+std::vector<unsigned long> IconPropertyOf(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success || !data)
+        return {};
+    // Xlib hands 32-bit values over as longs, sign-extended: only the low 32 bits count.
+    const auto* values = reinterpret_cast<const long*>(data);
+    std::vector<unsigned long> property;
+    for (unsigned long i = 0; i < count; ++i)
+        property.push_back(static_cast<unsigned long>(values[i]) & 0xFFFFFFFFul);
+    XFree(data);
+    return property;
+}
+
+// Ends the product as the window manager's close does.
+void SendClose(Display* display, Window frame)
+{
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = frame;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, frame, False, NoEventMask, &close);
+    XFlush(display);
+}
+
 // The last of window's children that is shown.
 std::optional<Window> MappedChild(Display* display, Window window)
 {
@@ -147,6 +215,13 @@ protected:
         WriteText(script, "export exe 80,185\n");
         return RunIn(folder, CORVANE_EDITOR,
                      {container, "--headless", "--script", script, "--answers", answersFile, "--log", folder / "log.txt"});
+    }
+
+    // The answers that build the 64-bit product into products with the icon at path.
+    std::string IconAnswers(const std::string& products, const std::string& icon)
+    {
+        return "dialog 8700\nset 8719 \"Synth\"\ncheck 8707 off\ncheck 8708 on\nset 8716 \"" + products +
+               "\"\ncheck 8723 off\ncheck 8724 off\nclick 8712\nfile \"" + icon + "\"\nclick ok\n";
     }
 
     ScratchFolder folder{"corvane-editor-export-exe"};
@@ -183,15 +258,9 @@ TEST_F(EditorExportExe, TheProductOpensAWindowOfTheHeadersTitleAndSizeShowingThe
         ProductProcess run(product, folder / "home");
 
         // The top-level window of the title, once mapped, and the panel's window inside it.
-        std::optional<Window> frame;
+        const std::optional<Window> frame = MappedFrame(display, run, "Synth");
+        ASSERT_TRUE(frame) << "the product ended without a window";
         XEvent event{};
-        while (!frame) {
-            ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without a window";
-            if (event.type == CreateNotify)
-                XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask);
-            if (event.type == MapNotify && event.xmap.event == root && NameOf(display, event.xmap.window) == "Synth")
-                frame = event.xmap.window;
-        }
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, *frame, &attributes);
         EXPECT_EQ(attributes.width, width);
@@ -214,16 +283,10 @@ TEST_F(EditorExportExe, TheProductOpensAWindowOfTheHeadersTitleAndSizeShowingThe
             end.xkey.same_screen = True;
             end.xkey.keycode = XKeysymToKeycode(display, XK_Escape);
             XSendEvent(display, *panel, True, KeyPressMask, &end);
+            XFlush(display);
         } else {
-            end.xclient.type = ClientMessage;
-            end.xclient.window = *frame;
-            end.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-            end.xclient.format = 32;
-            end.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-            end.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, *frame, False, NoEventMask, &end);
+            SendClose(display, *frame);
         }
-        XFlush(display);
         EXPECT_EQ(run.Wait(), 0);
         XCloseDisplay(display);
     }
@@ -273,14 +336,77 @@ TEST_F(EditorExportExe, AProductStartingFullScreenAsksTheWindowManagerForItOnceI
     }
     EXPECT_EQ(NameOf(display, *asked), "Synth") << "the product's own window";
     XSelectInput(display, root, NoEventMask);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = *asked;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, *asked, False, NoEventMask, &close);
-    XFlush(display);
+    SendClose(display, *asked);
     EXPECT_EQ(run.Wait(), 0);
     XCloseDisplay(display);
+}
+
+TEST_F(EditorExportExe, AWholeIconTravelsInTheProductAsItsOwnEntryAndAShortOneAddsNoneWhileTheBuildSucceeds)
+{
+    const Bytes icon = IconFile({16, 32, 48});
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool kept;
+    } cases[] = {
+        {"three images", icon, true},
+        {"cut inside the last image", Bytes(icon.begin(), icon.end() - 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string products = folder / "products", path = folder / "app.ico";
+        fs::remove_all(products);
+        WriteBytes(path, c.bytes);
+        const Outcome o = Export(IconAnswers(products, path));
+        ASSERT_EQ(o.exit, 0) << o.err << ReadText(folder / "log.txt");
+        const std::string product = products + "/Synth (64)";
+        ASSERT_TRUE(fs::exists(product)) << ReadText(folder / "log.txt");
+        const std::optional<Bytes> entry = IconEntryOf(product);
+        EXPECT_EQ(entry.has_value(), c.kept);
+        if (entry && c.kept) {
+            EXPECT_EQ(*entry, icon) << "the file byte for byte";
+        }
+    }
+}
+
+TEST_F(EditorExportExe, TheProductsWindowShowsTheFirstImageOfItsIconAndWithoutOneHasNoIconProperty)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    const std::vector<int> sides{16, 32, 48};
+    for (const bool withIcon : {true, false}) {
+        SCOPED_TRACE(withIcon ? "with an icon" : "without one");
+        const std::string products = folder / "products", path = folder / "app.ico";
+        fs::remove_all(products);
+        WriteBytes(path, withIcon ? IconFile(sides) : Bytes{});
+        const Outcome o = Export(IconAnswers(products, path));
+        ASSERT_EQ(o.exit, 0) << o.err << ReadText(folder / "log.txt");
+        const std::string product = products + "/Synth (64)";
+        ASSERT_EQ(IconEntryOf(product).has_value(), withIcon);
+
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+        fs::create_directories(folder / "home");
+        ProductProcess run(product, folder / "home");
+        const std::optional<Window> frame = MappedFrame(display, run, "Synth");
+        ASSERT_TRUE(frame) << "the product ended without a window";
+        const std::vector<unsigned long> property = IconPropertyOf(display, *frame);
+        if (withIcon) {
+            const auto side = static_cast<unsigned long>(sides.front());
+            ASSERT_EQ(property.size(), 2 + side * side);
+            EXPECT_EQ(property[0], side);
+            EXPECT_EQ(property[1], side);
+            size_t wrong = 0;
+            for (int y = 0; y < sides.front(); ++y)
+                for (int x = 0; x < sides.front(); ++x)
+                    wrong += property[2 + size_t(y * sides.front() + x)] != PixelOf(0, x, y);
+            EXPECT_EQ(wrong, 0u) << "pixels from the top row down, as the first image holds them";
+        } else {
+            EXPECT_TRUE(property.empty());
+        }
+        SendClose(display, *frame);
+        EXPECT_EQ(run.Wait(), 0);
+        XCloseDisplay(display);
+    }
 }

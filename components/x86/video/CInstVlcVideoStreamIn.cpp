@@ -205,9 +205,11 @@ void CInstVlcVideoStreamIn::SetUpVideoOutput()
     if (CheckOpenCVDlls(false, true)) {
         const OpenCvModuleApi* cv = OpenCv();
         m_image = cv->newMat();
+        m_imageApi = cv;
         if (cv->create(m_image, m_height, m_width, 4)) {
             cv->deleteMat(m_image);
             m_image = nullptr;
+            m_imageApi = nullptr;
         }
     }
     const VlcApi* api = GetVlcApi();
@@ -221,11 +223,10 @@ void CInstVlcVideoStreamIn::SetUpVideoOutput()
 void CInstVlcVideoStreamIn::FreeVideoOutput()
 {
     m_bitmap.reset();
-    if (m_image) {
-        if (const OpenCvModuleApi* cv = OpenCv())
-            cv->deleteMat(m_image);
-        m_image = nullptr;
-    }
+    if (m_image && m_imageApi)
+        m_imageApi->deleteMat(m_image);
+    m_image = nullptr;
+    m_imageApi = nullptr;
     m_frame.reset();
 }
 

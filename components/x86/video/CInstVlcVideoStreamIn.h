@@ -28,6 +28,7 @@
 #include <vector>
 
 class VlcPlayer;
+struct OpenCvModuleApi;
 
 class CInstVlcVideoStreamIn final : public CSyncInst {
 public:
@@ -85,6 +86,9 @@ private:
     std::unique_ptr<FrameContext> m_frame;
     std::unique_ptr<Gdiplus::Bitmap> m_bitmap;
     cv::Mat* m_image = nullptr;
+    // The module table that made the image, which also frees it (the table in use may
+    // have changed by then).
+    const OpenCvModuleApi* m_imageApi = nullptr;
     std::unique_ptr<VlcPlayer> m_player;
     // Read by the video thread under the frame lock.
     bool m_open = false;

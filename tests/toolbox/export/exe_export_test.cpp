@@ -50,7 +50,8 @@ const FormControl* ControlOf(const std::vector<FormControl>& controls, int id)
 
 bool Enabled(const CExportExecutableDlg& dialog, int id)
 {
-    const FormControl* c = ControlOf(dialog.Controls(), id);
+    const std::vector<FormControl> controls = dialog.Controls();
+    const FormControl* c = ControlOf(controls, id);
     EXPECT_NE(c, nullptr) << "no control " << id;
     return c && c->enabled;
 }

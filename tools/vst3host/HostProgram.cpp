@@ -378,9 +378,10 @@ void RunHost(const HostOptions& options, std::ostream& out)
     settings.playing = !options.stopped;
     settings.offline = options.offline;
     settings.misalignedStack = options.misalignedStack;
+    // Whole milliseconds of the audio rendered so far, so the clock never runs ahead of it;
+    // it outlives the rendering that moves it.
+    uint64_t moved = 0;
     if (options.paced) {
-        // Whole milliseconds of the audio rendered so far, so the clock never runs ahead of it.
-        uint64_t moved = 0;
         settings.afterBlock = [&clock, &moved, sampleRate](vst3::int64 rendered) {
             const auto due = uint64_t(rendered) * 1000 / uint64_t(sampleRate);
             if (due > moved)

@@ -12,9 +12,14 @@
 #include "shell/PluginStartup.h"
 #include "shell/plugin/HostRequestQueue.h"
 #include "engine/events/CTimedEventScheduler.h"
+#include "engine/sound/BufferedInputPacing.h"
 #include "engine/synth/CSynth.h"
 #include "view/CSchematicWnd.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -196,4 +201,9 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestViewListening(u
     } catch (...) {
         return 2;
     }
+}
+
+extern "C" __attribute__((visibility("default"))) void CorvaneTestPaceInputs(uint64_t maxMs)
+{
+    BufferedInputPacing::Enable(std::chrono::milliseconds(int64_t(std::min<uint64_t>(maxMs, INT32_MAX))));
 }

@@ -44,3 +44,7 @@ extern "C" using CorvaneTestSettleInputFunction = int(uint64_t maxSteps);
 // reaches it: 0 then, 1 when it is not ours or not yet shown, 2 when the UI thread
 // stopped answering.
 extern "C" using CorvaneTestViewListeningFunction = int(unsigned long window);
+// Inputs fed by threads of their own (media decoded in real time) wait before each block
+// until they hold its frames, at most maxMs a wait (0: they wait no more), so that a host
+// rendering as fast as it can plays as fast as they deliver and never races them.
+extern "C" using CorvaneTestPaceInputsFunction = void(uint64_t maxMs);

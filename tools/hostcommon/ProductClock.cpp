@@ -38,6 +38,18 @@ std::unique_ptr<ProductClock> ProductClock::Find(const std::string& libraryPath)
     return std::unique_ptr<ProductClock>(new ProductClock(hold, advance, wait, settle, listening));
 }
 
+bool ProductClock::PaceInputs(const std::string& libraryPath, uint64_t maxMs)
+{
+    void* library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return false;
+    auto* pace = Symbol<void(uint64_t)>(library, "CorvaneTestPaceInputs");
+    if (pace)
+        pace(maxMs);
+    dlclose(library);
+    return pace != nullptr;
+}
+
 void ProductClock::Hold()
 {
     if (!m_hold())

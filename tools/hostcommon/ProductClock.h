@@ -12,6 +12,10 @@ public:
     // The clock of the library loaded from that path; null when it is not loaded or is
     // not a test build.
     static std::unique_ptr<ProductClock> Find(const std::string& libraryPath);
+    // The library's inputs fed by threads of their own (media decoded in real time) wait
+    // before each block until they hold its frames, each wait at most maxMs: the host
+    // then plays no faster than they deliver. False when the library is no test build.
+    static bool PaceInputs(const std::string& libraryPath, uint64_t maxMs);
 
     // From here on the library's time moves only by Advance and WaitTimer. Throws
     // HostError when its UI thread does not answer.

@@ -219,6 +219,9 @@ const char* HostUsage()
            "  --paced             the plug-in's clock (its test build's) moves with the\n"
            "                      audio: after each block by the block's length, firing\n"
            "                      the timers that fall due; it stands still otherwise\n"
+           "                      and inputs fed in real time on the plug-in's own threads\n"
+           "                      (media it decodes) are awaited before each block: the\n"
+           "                      host plays no faster than they deliver\n"
            "  --misaligned-stack  process entered with the stack 4 bytes off its 16-byte\n"
            "                      alignment, as some hosts do (the 32-bit host only)\n"
            "  --load-state FILE   state given to the plug-in before rendering\n"
@@ -338,6 +341,10 @@ void RunHost(const HostOptions& options, std::ostream& out)
         clock = HoldClockForScript(Vst3Module::LibraryPath(options.bundle));
         if (options.paced && !clock)
             throw Vst3HostError("--paced needs a test build of the plug-in, whose clock the host moves");
+        // A wait only a hang reaches: a feed that delivers nothing for so long has ended.
+        constexpr uint64_t kInputWaitMs = 20000;
+        if (options.paced)
+            ProductClock::PaceInputs(Vst3Module::LibraryPath(options.bundle), kInputWaitMs);
     }
     Vst3Instance instance(module, module.AudioModuleClass());
     PrintInstance(out, instance);
@@ -371,9 +378,10 @@ void RunHost(const HostOptions& options, std::ostream& out)
     settings.playing = !options.stopped;
     settings.offline = options.offline;
     settings.misalignedStack = options.misalignedStack;
+    // Whole milliseconds of the audio rendered so far, so the clock never runs ahead of it;
+    // it outlives the rendering that moves it.
+    uint64_t moved = 0;
     if (options.paced) {
-        // Whole milliseconds of the audio rendered so far, so the clock never runs ahead of it.
-        uint64_t moved = 0;
         settings.afterBlock = [&clock, &moved, sampleRate](vst3::int64 rendered) {
             const auto due = uint64_t(rendered) * 1000 / uint64_t(sampleRate);
             if (due > moved)

@@ -8,6 +8,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/EngineServices.h"
+#include "engine/sound/BufferedInputPacing.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -266,6 +267,7 @@ void CInstVlcAudioStreamIn::OpenMedia(const CString& location)
     m_api->libvlc_media_release(media);
     if (!m_player)
         return;
+    m_ring.StartFeed();
     m_api->libvlc_media_player_play(m_player);
     m_firstData = true;
     m_open = true;
@@ -273,6 +275,7 @@ void CInstVlcAudioStreamIn::OpenMedia(const CString& location)
 
 void CInstVlcAudioStreamIn::StopPlayback()
 {
+    m_ring.EndFeed();
     if (m_player) {
         // Returns once libVLC's threads have ended: no callback runs after it.
         m_api->libvlc_media_player_stop(m_player);
@@ -329,6 +332,9 @@ void CInstVlcAudioStreamIn::OnBlockStart(int sampleCount)
     m_stagingCounter = 0;
     // The render never hands more; a longer block would write beyond the halves.
     const int32_t count = std::clamp(sampleCount, 0, int(kLargestBlock));
+    // Only under a host that paces itself by the feed; never in a deliverable's run.
+    if (const auto limit = BufferedInputPacing::Limit())
+        m_ring.WaitForBlock(count, *limit);
     m_ring.Read(m_staging.data(), m_staging.data() + kLargestBlock, count);
 }
 

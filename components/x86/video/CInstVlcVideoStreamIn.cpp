@@ -37,7 +37,18 @@ char g_displayFrame;
 } // namespace
 
 struct CInstVlcVideoStreamIn::FrameContext {
-    FrameContext(CInstVlcVideoStreamIn* owner, size_t bytes) : display(bytes), scratch(bytes), component(owner) {}
+    // Black until the first frame: the drawing library reads the fourth byte of each
+    // pixel as alpha.
+    FrameContext(CInstVlcVideoStreamIn* owner, size_t bytes) : display(bytes), scratch(bytes), component(owner)
+    {
+        MakeOpaque(display);
+    }
+    // Every pixel's fourth byte, which "RV32" leaves unused, set opaque.
+    static void MakeOpaque(std::vector<uint8_t>& pixels)
+    {
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 0xFF;
+    }
     std::vector<uint8_t> display;
     std::vector<uint8_t> scratch;
     // Recursive: the outputs fired under it may stop or reopen this component.
@@ -351,6 +362,9 @@ void CInstVlcVideoStreamIn::UnlockFrame(void* context, void* picture, void* cons
     auto* frame = static_cast<FrameContext*>(context);
     if (!frame || picture != &g_displayFrame)
         return;
+    // The shown frame is made opaque while it is still this thread's, so a panel draws it
+    // whatever libVLC left in the unused bytes.
+    FrameContext::MakeOpaque(frame->display);
     CInstVlcVideoStreamIn& c = *frame->component;
     if (c.m_stepRequested) {
         c.m_stepRequested = false;

@@ -47,7 +47,7 @@ int32_t VlcAudioRing::Recentred(int32_t a, int32_t b) const
 
 void VlcAudioRing::Write(const int16_t* samples, int channels, int32_t count)
 {
-    std::lock_guard lock(m_lock);
+    std::unique_lock lock(m_lock);
     if (m_length <= 0 || !samples || count <= 0)
         return;
     m_write = Recentred(m_write, m_read);
@@ -63,6 +63,11 @@ void VlcAudioRing::Write(const int16_t* samples, int channels, int32_t count)
         }
     }
     m_write = int32_t((int64_t(m_write) + count) % m_length);
+    m_written += count;
+    const bool waited = m_waiting > 0;
+    lock.unlock();
+    if (waited)
+        m_delivered.notify_all();
 }
 
 void VlcAudioRing::Read(float* left, float* right, int32_t count)
@@ -83,6 +88,38 @@ void VlcAudioRing::Read(float* left, float* right, int32_t count)
         done += run;
         m_read = Wrapped(m_read + run);
     }
+    m_taken += count;
+}
+
+void VlcAudioRing::StartFeed()
+{
+    std::lock_guard lock(m_lock);
+    m_fed = true;
+    m_written = 0;
+    m_taken = 0;
+}
+
+void VlcAudioRing::EndFeed()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_fed = false;
+    }
+    m_delivered.notify_all();
+}
+
+bool VlcAudioRing::WaitForBlock(int32_t count, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_lock);
+    if (!m_fed || m_length <= 0 || count <= 0)
+        return true;
+    ++m_waiting;
+    const bool delivered =
+        m_delivered.wait_for(lock, limit, [&] { return !m_fed || m_written >= m_taken + count / 2; });
+    --m_waiting;
+    if (!delivered)
+        m_fed = false;
+    return delivered;
 }
 
 int32_t VlcAudioRing::Length() const

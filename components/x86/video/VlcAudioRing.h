@@ -6,6 +6,12 @@
 // One lock guards the frames and both positions; it is held only while frames are
 // copied, never around a libVLC call. A frame is zeroed once read, so it never plays
 // twice; an empty ring (length 0) reads as nothing.
+//
+// A host that paces itself by the writer (a test build's, as libVLC decodes in real time
+// on its own threads) has the reader wait for a feed's frames before each block; the
+// writer then only signals, and waits for nothing.
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -31,6 +37,17 @@ public:
     // The audio thread: the next count frames into left[0..count) and right[0..count).
     void Read(float* left, float* right, int32_t count);
 
+    // A writer feeds the ring from here on: the frames written and read are counted from
+    // 0. Ended, no reader waits for it.
+    void StartFeed();
+    void EndFeed();
+    // The reader, before a block of count frames: waits until the feed has written half
+    // the block beyond what was read, so the block sits centred on the half ring the
+    // reader trails the writer by, and neither drift check moves a position. Returns at
+    // once without a feed. A feed that does not deliver within the limit has ended: the
+    // answer is false, and no block waits for it again until the next start.
+    bool WaitForBlock(int32_t count, std::chrono::milliseconds limit);
+
     int32_t Length() const;
     int32_t ReadPosition() const;
     int32_t WritePosition() const;
@@ -48,4 +65,10 @@ private:
     std::vector<float> m_frames; // left at 0..length-1, right at length..2*length-1
     int32_t m_write = 0;
     int32_t m_read = 0;
+    // The feed's frames, counted from its start; the reader's wait for them.
+    bool m_fed = false;
+    int64_t m_written = 0;
+    int64_t m_taken = 0;
+    int m_waiting = 0;
+    std::condition_variable m_delivered;
 };

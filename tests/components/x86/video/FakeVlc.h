@@ -62,6 +62,9 @@ int SizeQueries();
 // it with the byte value at the format's size, and hands it back. False when no buffer
 // was given.
 bool DeliverFrame(uint8_t value);
+// The same with every pixel of that colour, in the byte order of "RV32": blue, green,
+// red, then the unused fourth byte.
+bool DeliverFrameOf(uint8_t blue, uint8_t green, uint8_t red, uint8_t fourth = 0);
 
 void DeliverSound(const std::vector<int16_t>& samples, unsigned channels, unsigned frames);
 

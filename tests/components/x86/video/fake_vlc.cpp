@@ -138,13 +138,22 @@ int SizeQueries()
 
 bool DeliverFrame(uint8_t value)
 {
+    return DeliverFrameOf(value, value, value, value);
+}
+
+bool DeliverFrameOf(uint8_t blue, uint8_t green, uint8_t red, uint8_t fourth)
+{
     FakeVlcState& fake = Fake();
     if (!fake.lockFrame)
         return false;
     void* planes[1] = {nullptr};
     void* picture = fake.lockFrame(fake.videoContext, planes);
-    if (planes[0])
-        std::memset(planes[0], value, size_t(fake.formatPitch) * fake.formatHeight);
+    if (planes[0]) {
+        auto* bytes = static_cast<uint8_t*>(planes[0]);
+        const uint8_t pixel[4] = {blue, green, red, fourth};
+        for (size_t i = 0; i < size_t(fake.formatPitch) * fake.formatHeight; ++i)
+            bytes[i] = pixel[i % 4];
+    }
     if (fake.unlockFrame)
         fake.unlockFrame(fake.videoContext, picture, planes);
     return planes[0] != nullptr;

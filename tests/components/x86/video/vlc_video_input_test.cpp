@@ -197,7 +197,8 @@ TEST_F(VlcVideoInputTest, FramesReachTheBitmapTheImageAndAnImageComponent)
     EXPECT_EQ(image->rows, 8);
     EXPECT_EQ(image->cols, 16);
     EXPECT_EQ(image->channels(), 4);
-    EXPECT_EQ(cv::norm(*image, cv::Mat(8, 16, CV_8UC4, cv::Scalar::all(77)), cv::NORM_INF), 0.0);
+    EXPECT_EQ(cv::norm(*image, cv::Mat(8, 16, CV_8UC4, cv::Scalar(77, 77, 77, 255)), cv::NORM_INF), 0.0)
+        << "the frame's colour, opaque";
     cv::Mat* passed = delay->R2L_GetMat(delay->NextTriggerId(), 0);
     ASSERT_NE(passed, nullptr);
     EXPECT_EQ(passed->data, image->data) << "without a delay the component shares the frame's pixels";
@@ -218,8 +219,11 @@ TEST_F(VlcVideoInputTest, AShownFrameIsNeverTwoPicturesWhileTheVideoThreadDecode
         last = done.load();
         Drain();
         cv::Mat* image = video->R2L_GetMat(video->NextTriggerId(), 0);
+        // The colour bytes; the fourth is made opaque.
+        cv::Mat colours;
+        cv::cvtColor(*image, colours, cv::COLOR_BGRA2BGR);
         double low = 0, high = 0;
-        cv::minMaxLoc(image->reshape(1), &low, &high);
+        cv::minMaxLoc(colours.reshape(1), &low, &high);
         ASSERT_EQ(low, high) << "after " << checked << " checks";
         ++checked;
     }

@@ -103,6 +103,38 @@ private:
     int m_pidfd = -1;
 };
 
+// The product started with a connection of the test's own, opened before it and hearing the
+// root's structure events (rootEvents), so that none of its windows is missed; display is
+// null without a server.
+class WatchedProduct {
+public:
+    WatchedProduct(const std::string& product, const std::string& home, long rootEvents = SubstructureNotifyMask)
+        : display(Listening(rootEvents)), run(product, home)
+    {
+    }
+    ~WatchedProduct()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+    WatchedProduct(const WatchedProduct&) = delete;
+    WatchedProduct& operator=(const WatchedProduct&) = delete;
+
+    Display* const display;
+    ProductProcess run;
+
+private:
+    static Display* Listening(long rootEvents)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (display) {
+            XSelectInput(display, DefaultRootWindow(display), rootEvents);
+            XSync(display, False);
+        }
+        return display;
+    }
+};
+
 // Waits for the next X event, or for the program to end (false).
 inline bool NextEvent(Display* display, const ProductProcess& product, XEvent& event)
 {

@@ -164,6 +164,21 @@ Layout LayoutOf(Display* display, Window frame)
     return layout;
 }
 
+// While it lives, an X error of the test's own requests is passed over instead of ending
+// the process: a window the product resizes between the reading of its size and of its
+// pixels fails that read, and the next look reads both again.
+class NotedXErrors {
+public:
+    NotedXErrors() : m_before(XSetErrorHandler(&Note)) {}
+    ~NotedXErrors() { XSetErrorHandler(m_before); }
+    NotedXErrors(const NotedXErrors&) = delete;
+    NotedXErrors& operator=(const NotedXErrors&) = delete;
+
+private:
+    static int Note(Display*, XErrorEvent*) { return 0; }
+    XErrorHandler m_before;
+};
+
 // Watches what the server reports drawn on the product's frame (and its panel window
 // inside it) through the DAMAGE extension.
 class DrawingReports {
@@ -224,6 +239,7 @@ std::string WaitUntilShown(Display* display, const ProductProcess& product, Wind
                            const std::function<Picture(const Layout&)>& expected,
                            const std::function<void(const XEvent&)>& other = {})
 {
+    const NotedXErrors noted;
     DrawingReports reports(display, frame);
     if (!reports.Available())
         return "the server has no DAMAGE extension";
@@ -328,12 +344,11 @@ TEST_F(EditorExportExePanel, TheWindowShowsThePanelAsItDrawsItselfAtTheProductsZ
     const Picture panel = ExpectedPanel(additions, header.zoom, width, height);
     ASSERT_EQ(panel.argb.size(), size_t(width) * size_t(height)) << "the panel drew nothing here";
 
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
     fs::create_directories(folder / "home");
-    ProductProcess run(product, folder / "home");
+    WatchedProduct watched(product, folder / "home");
+    Display* const display = watched.display;
+    ASSERT_NE(display, nullptr);
+    ProductProcess& run = watched.run;
     const std::optional<Window> frame = MappedFrame(display, run, "Synth");
     ASSERT_TRUE(frame) << "the product ended without a window";
     const std::string why = WaitUntilShown(display, run, *frame, [&](const Layout& layout) {
@@ -342,7 +357,6 @@ TEST_F(EditorExportExePanel, TheWindowShowsThePanelAsItDrawsItselfAtTheProductsZ
     EXPECT_EQ(why, "");
     SendClose(display, *frame);
     EXPECT_EQ(run.Wait(), 0);
-    XCloseDisplay(display);
 }
 
 TEST_F(EditorExportExePanel, AFullScreenWindowShowsTheProductsBackgroundWhereThePanelLeavesIt)
@@ -369,15 +383,14 @@ TEST_F(EditorExportExePanel, AFullScreenWindowShowsTheProductsBackgroundWhereThe
 
         // The test is the window manager: it maps the frame and, asked for full screen,
         // gives it the whole screen.
-        Display* display = XOpenDisplay(nullptr);
+        fs::create_directories(folder / "home");
+        WatchedProduct watched(product, folder / "home", SubstructureRedirectMask | SubstructureNotifyMask);
+        Display* const display = watched.display;
         ASSERT_NE(display, nullptr);
+        ProductProcess& run = watched.run;
         const Window root = DefaultRootWindow(display);
         const int screenWidth = DisplayWidth(display, DefaultScreen(display));
         const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-        XSelectInput(display, root, SubstructureRedirectMask | SubstructureNotifyMask);
-        XSync(display, False);
-        fs::create_directories(folder / "home");
-        ProductProcess run(product, folder / "home");
         const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
         bool asked = false;
         const auto manage = [&](const XEvent& event) {
@@ -408,7 +421,6 @@ TEST_F(EditorExportExePanel, AFullScreenWindowShowsTheProductsBackgroundWhereThe
         XSelectInput(display, root, NoEventMask);
         SendClose(display, *frame);
         EXPECT_EQ(run.Wait(), 0);
-        XCloseDisplay(display);
     }
 }
 
@@ -428,12 +440,11 @@ TEST_F(EditorExportExePanel, AZoomAskedByAClickResizesTheWindowAndThePanelAndDra
     const Picture after = ExpectedPanel(additions, zoom, zoomedWidth, zoomedHeight);
     ASSERT_EQ(after.argb.size(), size_t(zoomedWidth) * size_t(zoomedHeight));
 
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
     fs::create_directories(folder / "home");
-    ProductProcess run(product, folder / "home");
+    WatchedProduct watched(product, folder / "home");
+    Display* const display = watched.display;
+    ASSERT_NE(display, nullptr);
+    ProductProcess& run = watched.run;
     const std::optional<Window> frame = MappedFrame(display, run, "Synth");
     ASSERT_TRUE(frame) << "the product ended without a window";
     ASSERT_EQ(WaitUntilShown(display, run, *frame,
@@ -459,5 +470,4 @@ TEST_F(EditorExportExePanel, AZoomAskedByAClickResizesTheWindowAndThePanelAndDra
     EXPECT_EQ(layout.panelHeight, zoomedHeight);
     SendClose(display, *frame);
     EXPECT_EQ(run.Wait(), 0);
-    XCloseDisplay(display);
 }

@@ -238,12 +238,11 @@ TEST_F(EditorExportExe, TheProductsWindowShowsTheFirstImageOfItsIconAndWithoutOn
         const std::string product = products + "/Synth (64)";
         ASSERT_EQ(IconEntryOf(product).has_value(), withIcon);
 
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-        XSync(display, False);
         fs::create_directories(folder / "home");
-        ProductProcess run(product, folder / "home");
+        WatchedProduct watched(product, folder / "home");
+        Display* const display = watched.display;
+        ASSERT_NE(display, nullptr);
+        ProductProcess& run = watched.run;
         const std::optional<Window> frame = MappedFrame(display, run, "Synth");
         ASSERT_TRUE(frame) << "the product ended without a window";
         const std::vector<unsigned long> property = IconPropertyOf(display, *frame);
@@ -262,6 +261,5 @@ TEST_F(EditorExportExe, TheProductsWindowShowsTheFirstImageOfItsIconAndWithoutOn
         }
         SendClose(display, *frame);
         EXPECT_EQ(run.Wait(), 0);
-        XCloseDisplay(display);
     }
 }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -161,6 +162,23 @@ inline std::optional<Window> MappedFrame(Display* display, const ProductProcess&
             return event.xmap.window;
     }
     return std::nullopt;
+}
+
+// A product started under the test's display and its top-level window of the title once
+// mapped; no frame when there is no server or the product ended first.
+struct StartedProduct {
+    std::unique_ptr<WatchedProduct> watched;
+    std::optional<Window> frame;
+    Display* display() const { return watched->display; }
+    ProductProcess& run() const { return watched->run; }
+};
+
+inline StartedProduct StartProduct(const std::string& product, const std::string& home, const std::string& title)
+{
+    StartedProduct started{std::make_unique<WatchedProduct>(product, home), std::nullopt};
+    if (started.display())
+        started.frame = MappedFrame(started.display(), started.run(), title);
+    return started;
 }
 
 // Ends the product as the window manager's close does.

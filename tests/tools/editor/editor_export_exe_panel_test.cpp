@@ -345,12 +345,11 @@ TEST_F(EditorExportExePanel, TheWindowShowsThePanelAsItDrawsItselfAtTheProductsZ
     ASSERT_EQ(panel.argb.size(), size_t(width) * size_t(height)) << "the panel drew nothing here";
 
     fs::create_directories(folder / "home");
-    WatchedProduct watched(product, folder / "home");
-    Display* const display = watched.display;
-    ASSERT_NE(display, nullptr);
-    ProductProcess& run = watched.run;
-    const std::optional<Window> frame = MappedFrame(display, run, "Synth");
+    const StartedProduct started = StartProduct(product, folder / "home", "Synth");
+    const std::optional<Window> frame = started.frame;
     ASSERT_TRUE(frame) << "the product ended without a window";
+    Display* const display = started.display();
+    ProductProcess& run = started.run();
     const std::string why = WaitUntilShown(display, run, *frame, [&](const Layout& layout) {
         return FrameExpected(width, height, panel, layout.panelX, layout.panelY, kWhite);
     });
@@ -441,12 +440,11 @@ TEST_F(EditorExportExePanel, AZoomAskedByAClickResizesTheWindowAndThePanelAndDra
     ASSERT_EQ(after.argb.size(), size_t(zoomedWidth) * size_t(zoomedHeight));
 
     fs::create_directories(folder / "home");
-    WatchedProduct watched(product, folder / "home");
-    Display* const display = watched.display;
-    ASSERT_NE(display, nullptr);
-    ProductProcess& run = watched.run;
-    const std::optional<Window> frame = MappedFrame(display, run, "Synth");
+    const StartedProduct started = StartProduct(product, folder / "home", "Synth");
+    const std::optional<Window> frame = started.frame;
     ASSERT_TRUE(frame) << "the product ended without a window";
+    Display* const display = started.display();
+    ProductProcess& run = started.run();
     ASSERT_EQ(WaitUntilShown(display, run, *frame,
                              [&](const Layout& layout) {
                                  return FrameExpected(width, height, before, layout.panelX, layout.panelY, kWhite);

@@ -239,12 +239,11 @@ TEST_F(EditorExportExe, TheProductsWindowShowsTheFirstImageOfItsIconAndWithoutOn
         ASSERT_EQ(IconEntryOf(product).has_value(), withIcon);
 
         fs::create_directories(folder / "home");
-        WatchedProduct watched(product, folder / "home");
-        Display* const display = watched.display;
-        ASSERT_NE(display, nullptr);
-        ProductProcess& run = watched.run;
-        const std::optional<Window> frame = MappedFrame(display, run, "Synth");
+        const StartedProduct started = StartProduct(product, folder / "home", "Synth");
+        const std::optional<Window> frame = started.frame;
         ASSERT_TRUE(frame) << "the product ended without a window";
+        Display* const display = started.display();
+        ProductProcess& run = started.run();
         const std::vector<unsigned long> property = IconPropertyOf(display, *frame);
         if (withIcon) {
             const auto side = static_cast<unsigned long>(sides.front());

@@ -72,14 +72,7 @@ bool CVstEditorBase::Open(NativeWindow parent)
         }
         m_window->SetEditFlag(false);
         m_window->SetBrowseFlag(false);
-        if (CInstModuleGui* panel = m_root ? m_root->GetCurrentGui() : nullptr) {
-            // The window draws the panel where it is placed on the module's face, so the
-            // view starts at that corner and the panel's top-left is the editor's.
-            const Gdiplus::RectF& placement = panel->GetPlacement();
-            const float zoom = Zoom();
-            m_window->GetModifier().SetOrigin(Gdiplus::PointF((float(m_root->GetX()) + placement.X) * zoom,
-                                                                  (float(m_root->GetY()) + placement.Y) * zoom));
-        }
+        PlacePanelAtOrigin();
     }
     CInstVSTEditorOpen::SetEditorOpen(m_engine, true);
     m_window->StopRefreshTimer();
@@ -87,6 +80,19 @@ bool CVstEditorBase::Open(NativeWindow parent)
     m_window->SetBuffersStale();
     m_window->Redraw();
     return true;
+}
+
+void CVstEditorBase::PlacePanelAtOrigin()
+{
+    CInstModuleGui* panel = m_root ? m_root->GetCurrentGui() : nullptr;
+    if (!panel || !m_window)
+        return;
+    // The window draws the panel where it is placed on the module's face, so the view
+    // starts at that corner and the panel's top-left is the editor's.
+    const Gdiplus::RectF& placement = panel->GetPlacement();
+    const float zoom = Zoom();
+    m_window->GetModifier().SetOrigin(
+        Gdiplus::PointF((float(m_root->GetX()) + placement.X) * zoom, (float(m_root->GetY()) + placement.Y) * zoom));
 }
 
 void CVstEditorBase::Close()

@@ -30,6 +30,9 @@ public:
     // The panel times the zoom, truncated, each side within 1..32767.
     ViewSize GetViewSize() const;
     void OnResize(int width, int height);
+    // Starts the view at the panel's top-left corner at the current zoom (again after
+    // the zoom changed).
+    void PlacePanelAtOrigin();
     CSchematicWnd* Window() const { return m_window.get(); }
 
 private:

@@ -87,6 +87,7 @@ BOOL CWnd::CreateNative(NativeWindow parent, bool popup, DWORD style, const RECT
     }
     m_rect = r;
     m_visible = (style & WS_VISIBLE) != 0;
+    m_managed = managed;
     m_classStyle = classStyle;
     m_surface.Resize(r.Width(), r.Height());
     layer->Dispatcher().Register(this);
@@ -117,6 +118,17 @@ BOOL CWnd::DestroyWindow()
 }
 
 void CWnd::NativeGone() { TearDown(false); }
+
+void CWnd::FollowNativeSize(int width, int height)
+{
+    if (!IsWindow() || !m_managed || width < 1 || height < 1 ||
+        (width == m_rect.Width() && height == m_rect.Height()))
+        return;
+    m_rect.right = m_rect.left + width;
+    m_rect.bottom = m_rect.top + height;
+    Resized();
+    InvalidateRect(nullptr);
+}
 
 void CWnd::TearDown(bool destroyNative)
 {

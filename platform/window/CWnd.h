@@ -120,6 +120,10 @@ public:
     void FlushSurface(const RECT& r);
     UINT ClassStyle() const { return m_classStyle; }
     void NativeGone(); // a host destroyed the window's parent
+    // The server's size of a top-level made by CreateTopLevel (a window manager's
+    // resize): the window takes it and repaints, as after SetWindowPos; its own size, and
+    // any size of another window, change nothing.
+    void FollowNativeSize(int width, int height);
 
 protected:
     // Default processing of the message being handled.
@@ -139,6 +143,7 @@ private:
     std::vector<CWnd*> m_children;
     RECT m_rect;
     bool m_visible = false;
+    bool m_managed = false; // made by CreateTopLevel: the window manager may size it
     UINT m_classStyle = 0;
     RECT m_update;
     std::set<UINT_PTR> m_timers;

@@ -431,6 +431,21 @@ void HeadlessBackend::Raise(NativeWindow window)
     m_order.push_back(window);
 }
 
+void HeadlessBackend::ManagerResize(NativeWindow window, int width, int height)
+{
+    const auto found = m_windows.find(window);
+    if (found == m_windows.end())
+        return;
+    found->second.rect.right = found->second.rect.left + width;
+    found->second.rect.bottom = found->second.rect.top + height;
+    SizePicture(window);
+    RawEvent e;
+    e.kind = RawKind::Resized;
+    e.window = window;
+    e.area = {0, 0, width, height};
+    Queue(e);
+}
+
 void HeadlessBackend::RequestClose(NativeWindow window)
 {
     RawEvent e;

@@ -36,6 +36,8 @@ public:
     bool IsToolWindow(NativeWindow window) const { return m_toolWindows.count(window) && m_toolWindows.at(window); }
     // The window manager asks the top-level to close (its close box).
     void RequestClose(NativeWindow window);
+    // The window manager gives the top-level another size (full screen, a drag of its frame).
+    void ManagerResize(NativeWindow window, int width, int height);
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
     void HeldKeys(std::vector<HeldKey>& held) override;
     POINT QueryPointer() override { return m_pointer; }

@@ -11,7 +11,10 @@ enum class RawKind { Press, Release, Motion, Enter, Leave, KeyDown, KeyUp, Expos
                      // A drag of another client over one of our windows (DropReceiver.h).
                      DragEnter, DragPosition, DragLeave, DragDrop,
                      // The window manager asks a managed top-level to close.
-                     CloseRequest };
+                     CloseRequest,
+                     // A top-level's size as the server has it now (the window manager may
+                     // have set it): area holds (0, 0, width, height).
+                     Resized };
 
 // Modifier bits of RawEvent::state, the server's own.
 constexpr unsigned kRawShift = 1u << 0;
@@ -30,7 +33,7 @@ struct RawEvent {
     unsigned long keysym = 0; // the key's level-0 symbol
     int character = -1;     // the Windows-1252 character the key types, -1 for none
     bool grabCrossing = false; // an Enter or Leave caused by a grab starting or ending
-    RECT area;              // Expose: the exposed rectangle in window coordinates
+    RECT area;              // Expose: the exposed rectangle in window coordinates; Resized: the size
     // Drag kinds: the source's window, the window it addressed (ours, or a top-level we
     // stand in for), the protocol version (DragEnter) and whether a file list is offered.
     NativeWindow dragSource = 0;

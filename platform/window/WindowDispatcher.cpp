@@ -206,6 +206,10 @@ void WindowDispatcher::Dispatch(const RawEvent& received)
         if (CWnd* wnd = FromNative(event.window))
             wnd->SendMessage(WM_CLOSE);
         break;
+    case RawKind::Resized:
+        if (CWnd* wnd = FromNative(event.window))
+            wnd->FollowNativeSize(event.area.Width(), event.area.Height());
+        break;
     case RawKind::DragEnter:
     case RawKind::DragPosition:
     case RawKind::DragLeave:

@@ -165,10 +165,36 @@ void X11Backend::Destroy(NativeWindow window)
         Checked([&] { XDestroyWindow(m_display, window); }); // gone already when a host killed its parent
 }
 
+namespace {
+
+// Sizes asked of one window that the server has not reported yet; a window asked more
+// often without a report (a server that reports no unchanged size) forgets the oldest.
+constexpr size_t kMaxAskedSizes = 16;
+
+} // namespace
+
 void X11Backend::SetGeometry(NativeWindow window, const RECT& r)
 {
-    if (!Lost())
-        XMoveResizeWindow(m_display, window, r.left, r.top, unsigned(r.Width()), unsigned(r.Height()));
+    if (Lost())
+        return;
+    std::deque<std::pair<int, int>>& asked = m_askedSizes[window];
+    asked.emplace_back(r.Width(), r.Height());
+    if (asked.size() > kMaxAskedSizes)
+        asked.pop_front();
+    XMoveResizeWindow(m_display, window, r.left, r.top, unsigned(r.Width()), unsigned(r.Height()));
+}
+
+bool X11Backend::IsAskedSize(unsigned long window, int width, int height)
+{
+    const auto found = m_askedSizes.find(window);
+    if (found == m_askedSizes.end())
+        return false;
+    std::deque<std::pair<int, int>>& asked = found->second;
+    const auto size = std::find(asked.begin(), asked.end(), std::make_pair(width, height));
+    if (size == asked.end())
+        return false;
+    asked.erase(asked.begin(), size + 1);
+    return true;
 }
 
 void X11Backend::Show(NativeWindow window, bool visible)
@@ -487,7 +513,18 @@ bool X11Backend::Translate(const XEvent& x, RawEvent& e)
             return true;
         }
         return TranslateDrag(x, e);
+    case ConfigureNotify:
+        // Only a window's own structure report (a parent hears of its children too), and
+        // not one of a size we asked for.
+        if (x.xconfigure.window != x.xconfigure.event ||
+            IsAskedSize(x.xconfigure.window, x.xconfigure.width, x.xconfigure.height))
+            return false;
+        e.kind = RawKind::Resized;
+        e.window = x.xconfigure.window;
+        e.area = {0, 0, x.xconfigure.width, x.xconfigure.height};
+        return true;
     case DestroyNotify:
+        m_askedSizes.erase(x.xdestroywindow.window);
         e.kind = RawKind::Destroyed;
         e.window = x.xdestroywindow.window;
         return x.xdestroywindow.window == x.xdestroywindow.event;

@@ -4,6 +4,7 @@
 // this backend, not the process: every call after that does nothing.
 #include "platform/window/WindowBackend.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -82,4 +83,8 @@ private:
     std::unique_ptr<X11Clipboard> m_clipboard;
     std::set<unsigned long> m_dropWindows;
     std::map<unsigned long, unsigned long> m_dropProxies; // a host's top-level, our window
+    // The sizes asked of each window and not yet reported back, oldest first: a report of
+    // one of them is our own change, any other size the window manager's.
+    std::map<unsigned long, std::deque<std::pair<int, int>>> m_askedSizes;
+    bool IsAskedSize(unsigned long window, int width, int height);
 };

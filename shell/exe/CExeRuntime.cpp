@@ -17,6 +17,9 @@
 
 namespace {
 
+// The schematic window reads a zoom that is not a positive number as this one.
+constexpr float kDefaultZoom = 8.0f;
+
 int Side(float pixels)
 {
     return std::isfinite(pixels) ? std::clamp(int(std::trunc(pixels)), 1, 32767) : 1;
@@ -66,6 +69,8 @@ bool CExeRuntime::Run()
     {
         UiLockGuard lock;
         Build();
+        const float zoom = GetSynth()->GetTopModule()->GetZoom();
+        m_openingZoom = zoom > 0 && std::isfinite(zoom) ? zoom : kDefaultZoom;
         GetSynth()->SetExecutableWindowHook(this);
     }
     bool opened = false;
@@ -134,9 +139,11 @@ void CExeRuntime::SetZoom(float zoom)
     if (!(zoom > 0) || !std::isfinite(zoom) || !GetSynth())
         return;
     RunOnWindowThread([this, zoom] {
-        GetSynth()->GetTopModule()->SetZoom(zoom);
+        // The factor scales the size the window opened at: 1 shows the panel as exported.
+        GetSynth()->GetTopModule()->SetZoom(m_openingZoom * zoom);
         if (!m_view || !m_frame || !m_frame->IsWindow())
             return;
+        m_view->PlacePanelAtOrigin();
         const ViewSize size = m_view->GetViewSize();
         m_frame->SetWindowPos(0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
         m_view->OnResize(size.width, size.height);

@@ -29,6 +29,8 @@ public:
 
     // ---- IExecutableWindowHook --------------------------------------------------------
     void ToggleFullScreen() override;
+    // A factor of the size the window opened at; a factor that is not positive changes
+    // nothing.
     void SetZoom(float zoom) override;
     void Quit() override;
 
@@ -48,6 +50,8 @@ private:
 
     ExecutableHeader m_header;
     ExecutableBackground m_background;
+    // The pixels per grid unit the window opened at, which the window's zoom factors scale.
+    float m_openingZoom = 8.0f;
     std::unique_ptr<CExeFrame> m_frame;
     std::unique_ptr<CVstEditorBase> m_view;
     std::mutex m_quitLock;

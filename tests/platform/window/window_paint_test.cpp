@@ -138,3 +138,34 @@ TEST_F(HeadlessWindowTest, ReparentingToNoneLeavesTheWindowUnmappedOnTheRoot)
 }
 
 } // namespace
+
+TEST_F(HeadlessWindowTest, AManagersResizeOfATopLevelGivesItTheSizeASizeMessageAndAWholePaint)
+{
+    PaintingWnd top(0xFF3C6E9B);
+    ASSERT_TRUE(top.CreateTopLevel({20, 20, 120, 70}));
+    top.ShowWindow(SW_SHOW);
+    SyncAndDispatch();
+    top.log.clear();
+    top.painted.clear();
+
+    backend->ManagerResize(top.Native(), 300, 200);
+    SyncAndDispatch();
+    EXPECT_EQ(top.GetClientRect(), (RECT{0, 0, 300, 200}));
+    EXPECT_EQ(top.Only({WM_SIZE}), (std::vector<Recorded>{{WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200)}}));
+    ASSERT_EQ(top.painted.size(), 1u);
+    EXPECT_EQ(top.painted[0], (RECT{0, 0, 300, 200}));
+    const std::vector<uint32_t>& picture = backend->Picture(top.Native());
+    ASSERT_EQ(picture.size(), 300u * 200u);
+    EXPECT_EQ(picture.back() & 0xFFFFFF, 0x3C6E9Bu) << "the new area is painted";
+
+    // Its own size again, and a child of a host's window resized by the host: no change.
+    top.log.clear();
+    backend->ManagerResize(top.Native(), 300, 200);
+    RecordingWnd child;
+    Open(child, {0, 0, 40, 30});
+    backend->ManagerResize(child.Native(), 90, 90);
+    SyncAndDispatch();
+    EXPECT_TRUE(top.Messages({WM_SIZE, WM_PAINT}).empty());
+    EXPECT_EQ(child.GetClientRect(), (RECT{0, 0, 40, 30}));
+    EXPECT_TRUE(child.Messages({WM_SIZE}).empty());
+}

@@ -3,10 +3,8 @@
 // and size and holds the module's panel, and closing it or Escape ends the program with 0.
 #include "EditContainers.h"
 #include "EditorProgramSupport.h"
-#include "platform/mfc/CMemFile.h"
+#include "ExeProductRun.h"
 #include "shell/CEmbeddedArchiveReader.h"
-#include "shell/CSchematicArchive.h"
-#include "shell/ExecutableHeader.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 #include "tests/support/TestIconFile.h"
 
@@ -16,10 +14,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -28,47 +22,6 @@
 namespace {
 
 using namespace editor_test;
-
-// The header at the front of a product's schematic, plain or zipped.
-ExecutableHeader HeaderOf(const std::string& product)
-{
-    ExecutableHeader header;
-    CEmbeddedArchiveReader reader(product.c_str());
-    EXPECT_EQ(reader.Fault(), nullptr);
-    if (reader.Fault() || reader.MemoryFiles().empty())
-        return header;
-    CMemFile& file = *reader.MemoryFiles().front();
-    file.SeekToBegin();
-    BYTE magic[2] = {};
-    file.Read(magic, 2);
-    file.SeekToBegin();
-    if (magic[0] == 'P' && magic[1] == 'K') {
-        CSchematicArchive container(&file, true, CSchematicArchive::Failures::Kept);
-        header.Load(container.GetArchive());
-        container.Close();
-    } else {
-        CArchive ar(&file, CArchive::load);
-        header.Load(ar);
-    }
-    return header;
-}
-
-// The window's title as the window manager reads it (UTF-8).
-std::string NameOf(Display* display, Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-    if (XGetWindowProperty(display, window, name, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) != Success || !data)
-        return {};
-    std::string text(reinterpret_cast<char*>(data), count);
-    XFree(data);
-    return text;
-}
-
 using namespace test_icon;
 
 void WriteBytes(const std::string& path, const Bytes& bytes)
@@ -84,73 +37,6 @@ std::optional<Bytes> IconEntryOf(const std::string& product)
     if (found == reader.OtherEntries().end())
         return std::nullopt;
     return found->second;
-}
-
-// A program started under the test's display, watched through a pidfd, so that waiting
-// for its window ends also when it ends without one.
-class ProductProcess {
-public:
-    explicit ProductProcess(const std::string& path, const std::string& home)
-    {
-        m_pid = fork();
-        if (m_pid == 0) {
-            setenv("HOME", home.c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        m_pidfd = int(syscall(SYS_pidfd_open, m_pid, 0));
-    }
-    ~ProductProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            Wait();
-        }
-        if (m_pidfd >= 0)
-            close(m_pidfd);
-    }
-    int PidFd() const { return m_pidfd; }
-    // Its exit code, -1 when a signal ended it.
-    int Wait()
-    {
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_pidfd = -1;
-};
-
-// Waits for the next X event, or for the program to end (false).
-bool NextEvent(Display* display, const ProductProcess& product, XEvent& event)
-{
-    while (!XPending(display)) {
-        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {product.PidFd(), POLLIN, 0}};
-        poll(fds, 2, -1);
-        if (fds[1].revents)
-            return false;
-    }
-    XNextEvent(display, &event);
-    return true;
-}
-
-// The product's top-level window of that title once it is mapped (root's structure events
-// selected before the product started); none when the product ended first.
-std::optional<Window> MappedFrame(Display* display, const ProductProcess& product, const std::string& title)
-{
-    const Window root = DefaultRootWindow(display);
-    XEvent event{};
-    while (NextEvent(display, product, event)) {
-        if (event.type == CreateNotify)
-            XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask);
-        if (event.type == MapNotify && event.xmap.event == root && NameOf(display, event.xmap.window) == title)
-            return event.xmap.window;
-    }
-    return std::nullopt;
 }
 
 // The window's icon property: width, height and pixels; empty without one.
@@ -171,37 +57,6 @@ std::vector<unsigned long> IconPropertyOf(Display* display, Window window)
         property.push_back(static_cast<unsigned long>(values[i]) & 0xFFFFFFFFul);
     XFree(data);
     return property;
-}
-
-// Ends the product as the window manager's close does.
-void SendClose(Display* display, Window frame)
-{
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = frame;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, frame, False, NoEventMask, &close);
-    XFlush(display);
-}
-
-// The last of window's children that is shown.
-std::optional<Window> MappedChild(Display* display, Window window)
-{
-    Window rootReturn = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    std::optional<Window> found;
-    if (XQueryTree(display, window, &rootReturn, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a{};
-            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
-                found = children[i];
-        }
-        XFree(children);
-    }
-    return found;
 }
 
 class EditorExportExe : public ::testing::Test {
@@ -383,14 +238,12 @@ TEST_F(EditorExportExe, TheProductsWindowShowsTheFirstImageOfItsIconAndWithoutOn
         const std::string product = products + "/Synth (64)";
         ASSERT_EQ(IconEntryOf(product).has_value(), withIcon);
 
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-        XSync(display, False);
         fs::create_directories(folder / "home");
-        ProductProcess run(product, folder / "home");
-        const std::optional<Window> frame = MappedFrame(display, run, "Synth");
+        const StartedProduct started = StartProduct(product, folder / "home", "Synth");
+        const std::optional<Window> frame = started.frame;
         ASSERT_TRUE(frame) << "the product ended without a window";
+        Display* const display = started.display();
+        ProductProcess& run = started.run();
         const std::vector<unsigned long> property = IconPropertyOf(display, *frame);
         if (withIcon) {
             const auto side = static_cast<unsigned long>(sides.front());
@@ -407,6 +260,5 @@ TEST_F(EditorExportExe, TheProductsWindowShowsTheFirstImageOfItsIconAndWithoutOn
         }
         SendClose(display, *frame);
         EXPECT_EQ(run.Wait(), 0);
-        XCloseDisplay(display);
     }
 }

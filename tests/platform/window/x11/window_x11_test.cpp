@@ -450,3 +450,28 @@ TEST_F(X11WindowTest, AWindowTakesInputOnlyWhileItAndItsParentsAreShown)
     XDestroyWindow(m_test, hidden);
     XSync(m_test, False);
 }
+
+TEST_F(X11WindowTest, ATopLevelFollowsASizeAnotherClientGivesItButNotTheEchoesOfItsOwnResizes)
+{
+    PatternWnd top;
+    ASSERT_TRUE(top.CreateTopLevel({40, 40, 140, 90}));
+    top.ShowWindow(SW_SHOW);
+    SyncAndDispatch();
+
+    // Two resizes of our own before the server's reports of them are read: each report
+    // is of a size we asked, so the second size stays.
+    top.log.clear();
+    top.SetWindowPos(0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+    top.SetWindowPos(0, 0, 180, 130, SWP_NOMOVE | SWP_NOZORDER);
+    Fake([](Display*) {});
+    EXPECT_EQ(top.GetClientRect(), (RECT{0, 0, 180, 130}));
+    EXPECT_EQ(top.Only({WM_SIZE}), (std::vector<Recorded>{{WM_SIZE, SIZE_RESTORED, MAKELPARAM(160, 120)},
+                                                          {WM_SIZE, SIZE_RESTORED, MAKELPARAM(180, 130)}}));
+
+    // A resize by someone else (a window manager's full screen) is taken, painted whole.
+    top.log.clear();
+    Fake([&](Display* d) { XResizeWindow(d, top.Native(), 300, 220); });
+    EXPECT_EQ(top.GetClientRect(), (RECT{0, 0, 300, 220}));
+    EXPECT_EQ(top.Only({WM_SIZE}), (std::vector<Recorded>{{WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 220)}}));
+    EXPECT_EQ(top.Messages({WM_PAINT}).size(), 1u);
+}

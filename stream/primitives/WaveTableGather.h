@@ -20,3 +20,13 @@
     "movss " t1 ",[rcx+rax*4];unpcklps " dst "," t1 ";shufps " idx "," idx ",57;movd eax," idx ";" \
     "movss " t1 ",[rcx+rax*4];shufps " idx "," idx ",57;movd eax," idx ";movss " t2               \
     ",[rcx+rax*4];unpcklps " t1 "," t2 ";movlhps " dst "," t1 ";"
+
+// Four pairs of neighbouring entries, each at the element index in a lane of idx (rotated
+// as GATHER4_FLOATS_FROM does): lane k of lo gets the entry at index k, lane k of hi the
+// one after it. Two pairs are read into lo and two into t, then sorted by lane. The entry
+// after an index is read as it lies in memory: the caller knows what lies there.
+#define GATHER4_PAIRS_FROM(idx, lo, hi, t)                                                   \
+    "movd eax," idx ";movsd " lo ",[rcx+rax*4];shufps " idx "," idx ",57;movd eax," idx ";"     \
+    "movhps " lo ",[rcx+rax*4];shufps " idx "," idx ",57;movd eax," idx ";movsd " t              \
+    ",[rcx+rax*4];shufps " idx "," idx ",57;movd eax," idx ";movhps " t ",[rcx+rax*4];"          \
+    "movaps " hi "," lo ";shufps " lo "," t ",136;shufps " hi "," t ",221;"

@@ -38,7 +38,8 @@ constexpr PrimitiveVariant kBiquadDouble = {
     store " " name "[0];"
 
 // Runs only on samples whose counter is a multiple of 4: clamp, round to the quarter
-// table, K = tan(cutoff x pi / 2) from the tables (sine into xmm1, cosine into xmm5),
+// table, K = tan(cutoff x pi / 2) from the tables (sine into xmm1, cosine into xmm5; the
+// cosine table is the sine table from a quarter period on, 65536 bytes further),
 // then the normalised coefficients with n the estimated reciprocal of s + 1 + q. It
 // never writes xmm3, where an oscillator before it leaves its output: the filter after
 // it then takes that from the register rather than from the slot just stored.
@@ -47,9 +48,8 @@ constexpr PrimitiveVariant kCoefs = {
     "float fQUARTERTABLESIZE=16384;float fONE=1.0;float fMAXCUTOFF=0.997;float fMINCUTOFF=0.01;"
     "int tmp=0;mov eax,ecx;and eax,3;cmp eax,0;jnz end;"
     "movaps xmm0,in0;minps xmm0,fMAXCUTOFF;maxps xmm0,fMINCUTOFF;mulps xmm0,fQUARTERTABLESIZE;"
-    "cvtps2dq xmm0,xmm0;movaps xmm2,xmm0;push rcx;mov rcx,sine;"
-    GATHER4_FLOATS_FROM("xmm0", "xmm1", "xmm6", "xmm7")
-    "mov rcx,cosine;" GATHER4_FLOATS_FROM("xmm2", "xmm5", "xmm6", "xmm7")
+    "cvtps2dq xmm0,xmm0;push rcx;mov rcx,sine;"
+    GATHER4_FLOATS_TWICE_FROM("xmm0", "xmm1", "xmm6", "xmm7", "65536", "xmm5", "xmm2", "xmm4")
     "pop rcx;divps xmm1,xmm5;movaps xmm2,xmm1;divps xmm2,in1;mulps xmm1,xmm1;"
     "movaps xmm0,xmm1;addps xmm0,fONE;movaps xmm4,xmm0;addps xmm4,xmm2;rcpps xmm4,xmm4;"
     "subps xmm0,xmm2;mulps xmm0,xmm4;movaps out4,xmm0;mulps xmm1,xmm4;movaps out0,xmm1;"

@@ -18,6 +18,12 @@ namespace {
 // the phase advance (ramp) from the phase before it; the read position with the phase
 // offset, rounded to the entry i; entries i (into xmm4) and i + 1 (into xmm0) of the row
 // read and the pair interpolated with round(pos) - pos.
+//
+// Each lane's two entries come in one 8-byte read, and the four pairs are then sorted
+// into the two registers. At a row's last entry, where i + 1 wraps to the row's first,
+// that read finds the next row's first entry (after the last row, the table's guard
+// entry): the tables keep all of those equal to the row's own first entry to the bit
+// (WaveTables.h), so the pair is the wrapped one.
 #define BAND_LIMITED_FLOAT(table)                                                            \
     "float fLASTWAVE=1023;int iWAVEMASK=1023;float fSAMPLES=2048;int iSAMPLEMASK=2047;"      \
     "int iONE=1;float fHALF=0.5;float ramp=0;float lastsync=0;int tmp=0;"                    \
@@ -28,9 +34,7 @@ namespace {
     "cvtdq2ps xmm2,xmm2;subps xmm0,xmm2;movaps ramp,xmm0;addps xmm1,in1;mulps xmm1,fSAMPLES;" \
     "cvtps2dq xmm2,xmm1;cvtdq2ps xmm3,xmm2;subps xmm3,xmm1;"                                  \
     "movaps xmm5,xmm2;pand xmm5,iSAMPLEMASK;paddd xmm5,xmm7;"                                 \
-    "paddd xmm2,iONE;pand xmm2,iSAMPLEMASK;paddd xmm2,xmm7;"                                  \
-    "push rcx;mov rcx," table ";" GATHER4_FLOATS_FROM("xmm5", "xmm4", "xmm1", "xmm6")        \
-    GATHER4_FLOATS_FROM("xmm2", "xmm0", "xmm1", "xmm6") "pop rcx;"                           \
+    "push rcx;mov rcx," table ";" GATHER4_PAIRS_FROM("xmm5", "xmm4", "xmm0", "xmm1") "pop rcx;" \
     "movaps xmm1,xmm4;subps xmm1,xmm0;mulps xmm3,xmm1;addps xmm3,xmm4;movaps out0,xmm3;"
 
 // One lane pair (element offset x) of the double saw or triangle: the pair's sync edge

@@ -132,11 +132,23 @@ void WriteCacheFile(const void* table, size_t bytes, const CString& path)
         std::filesystem::remove(temporary.GetString(), error);
 }
 
+// Whether every row begins with the same bits as the first, as every computed table does
+// (each row's first entry is a sum of sines at zero). The float saw and triangle read an
+// entry and the next one as one pair, and at a row's last entry rely on that.
+template <class T> bool RowsBeginAlike(const T* table)
+{
+    for (int row = 1; row < kWaveTableRows; ++row) {
+        if (std::memcmp(table, table + size_t(row) * kWaveTableRowLength, sizeof(T)) != 0)
+            return false;
+    }
+    return true;
+}
+
 template <class T> void BuildTable(T* table, WaveShape shape, const CString& path)
 {
     const size_t bytes = sizeof(T) * size_t(kWaveTableLength);
     const bool useFiles = !GetNoWaveTableFiles() && !path.IsEmpty();
-    if (useFiles && ReadCacheFile(table, bytes, path))
+    if (useFiles && ReadCacheFile(table, bytes, path) && RowsBeginAlike(table))
         return;
     ComputeTable(table, shape);
     if (useFiles)
@@ -148,8 +160,9 @@ template <class T> const T* WaveTable(WaveShape shape)
     static TableSlot<T> slots[2];
     TableSlot<T>& slot = slots[shape == WaveShape::Saw ? 0 : 1];
     return slot.Get([&] {
-        T* table = Allocate<T>(kWaveTableLength);
+        T* table = Allocate<T>(kWaveTableLength + kWaveTableGuardEntries);
         BuildTable(table, shape, GetWaveTableCachePath(shape, sizeof(T) == sizeof(double)));
+        table[kWaveTableLength] = table[0];
         return table;
     });
 }

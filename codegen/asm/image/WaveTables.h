@@ -13,6 +13,12 @@ constexpr int kSinePeriod = 65536;
 constexpr int kWaveTableRows = 1024;
 constexpr int kWaveTableRowLength = 2048;
 constexpr int kWaveTableLength = kWaveTableRows * kWaveTableRowLength;
+// The process's sawtooth and triangle tables hold one entry more after the last row, a
+// copy of the first row's first entry; and every row begins with the same bits. So the
+// entry after any row's last entry, whether the next row's first or that guard entry,
+// equals the row's own first entry, and a read of an entry together with the next one
+// finds the wrapped pair there.
+constexpr int kWaveTableGuardEntries = 1;
 
 enum class WaveShape { Saw, Triangle };
 
@@ -43,7 +49,8 @@ CString GetWaveTableCacheFolder();
 CString GetWaveTableCachePath(WaveShape shape, bool isDouble);
 
 // Fill `table` (kWaveTableLength values): from the cache file at `path` when the no-cache
-// flag is clear and the file has exactly the table's size, otherwise by computing it and,
+// flag is clear, the file has exactly the table's size and all its rows begin with the
+// same bits (as a computed table's do), otherwise by computing it and,
 // when the flag is clear and a path is given, writing the file anew (through a temporary
 // file and a rename, so that no reader ever sees half a table).
 void BuildSawTableFloat(float* table, const CString& path);

@@ -293,8 +293,11 @@ RunCompiledSamples:
 
 // A step of its own: `body` (STEP_BODY or GROUP_STEP_BODY) for each choice of adding,
 // playing and the body's third choice, which are bits 0, 1 and 2 of the step's index.
+// Each step begins a 64-byte line of its own: a step runs between every two passes, and
+// one that straddles a line wherever the code before it happens to end costs a short
+// run's time measurably.
         .macro STEP_FUNCTION name, body, add, playing, third
-        .p2align 4
+        .p2align 6
 \name:
         .cfi_startproc
         \body \add, \playing, \third

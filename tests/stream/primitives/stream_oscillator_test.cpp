@@ -226,6 +226,52 @@ TEST(StreamOscillatorTest, TheReadPositionInterpolatesFromTheRoundedEntry)
     EXPECT_EQ(out[3], model(2048, 0.5f)); // ties round to even; the pair wraps
 }
 
+// Each lane reads entries i and i + 1 of its row as one pair; only i = 2047 wraps to entry
+// 0, which the read finds after the row's end. Mixes of lanes on and off the last entry,
+// on the table's first row and on its last, whose last pair ends in the guard entry.
+TEST(StreamOscillatorTest, EveryMixOfLanesOnTheRowsLastEntryReadsTheWrappedPair)
+{
+    ScopedEngineSettings settings;
+    using Entries4 = std::array<int, 4>;
+    const Entries4 cases[] = {
+        {2046, 0, 1000, 2045},    {2047, 2046, 0, 1},       {2046, 2047, 3, 1500},
+        {0, 2046, 2047, 2046},    {1, 2, 2046, 2047},       {2047, 2047, 2047, 2047},
+        {2047, 0, 2047, 2046},
+    };
+    struct Shape {
+        const char* name;
+        const float* table;
+        int typeId;
+    };
+    const Shape shapes[] = {{"saw", GetSawTableFloat(), 27},
+                            {"triangle", GetTriangleTableFloat(), 165}};
+    // f = 0 reads the last wave, f above 1.0 the first.
+    const std::pair<double, int> waves[] = {{0.0, 1023}, {1.5, 0}};
+    for (const Shape& shape : shapes) {
+        for (const auto& [f, wave] : waves) {
+            const float* row = shape.table + wave * 2048;
+            for (const Entries4& entries : cases) {
+                SCOPED_TRACE(testing::Message() << shape.name << " wave " << wave << " entries "
+                                                << entries[0] << " " << entries[1] << " "
+                                                << entries[2] << " " << entries[3]);
+                Lanes p{};
+                Lanes expected{};
+                for (size_t k = 0; k < 4; ++k) {
+                    // Position i + 0.25 rounds to i and interpolates with -0.25.
+                    p[k] = (entries[k] + 0.25) / 2048;
+                    const float s1 = row[entries[k]], s2 = row[(entries[k] + 1) & 2047];
+                    expected[k] = double(-0.25f * (s1 - s2) + s1);
+                }
+                const Lanes out = shape.typeId == 27
+                                      ? FirstSample<CInstStreamOscSaw>(27, false, {f, f, f, f}, p)
+                                      : FirstSample<CInstStreamOscTriangle>(165, false,
+                                                                            {f, f, f, f}, p);
+                EXPECT_EQ(out, expected);
+            }
+        }
+    }
+}
+
 // Lane 0 of `samples` samples of sine oscillator T at frequency f (one bench at a time).
 template <class T>
 std::vector<double> SineRun(int typeId, bool isDouble, double f, int samples)

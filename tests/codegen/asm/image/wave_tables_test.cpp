@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -174,6 +175,15 @@ TEST(WaveTables, CacheFilesAreReadOnlyWhenWholeAndWrittenWhenMissing)
     BuildSawTableFloat(table.data(), path.c_str());
     EXPECT_EQ(table, pattern);
 
+    // Whole, but with rows that begin differently (no computed table does): rebuilt.
+    std::vector<float> uneven = pattern;
+    uneven[size_t(5) * kWaveTableRowLength] = 0.5f;
+    WriteFile(path, uneven, bytes);
+    BuildSawTableFloat(table.data(), path.c_str());
+    EXPECT_EQ(table, computed);
+    BuildSawTableFloat(table.data(), path.c_str()); // the file now holds the computed table
+    EXPECT_EQ(table, computed);
+
     // Short: ignored and rebuilt.
     WriteFile(path, pattern, 1000);
     BuildSawTableFloat(table.data(), path.c_str());
@@ -192,6 +202,24 @@ TEST(WaveTables, CacheFilesAreReadOnlyWhenWholeAndWrittenWhenMissing)
     EXPECT_EQ(std::filesystem::file_size(path), bytes);
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << "left over: " << entry.path();
+}
+
+// The float saw and triangle read an entry and the next one as a pair; at a row's last
+// entry the next is the following row's first or, after the last row, the guard entry.
+TEST(WaveTables, EveryRowBeginsAlikeAndTheGuardEntryRepeatsIt)
+{
+    auto check = [](const auto* table, const char* name) {
+        SCOPED_TRACE(name);
+        for (int row = 0; row < kWaveTableRows; ++row) {
+            const auto* first = table + size_t(row) * kWaveTableRowLength;
+            ASSERT_EQ(std::memcmp(first, table, sizeof(*table)), 0) << "row " << row;
+        }
+        EXPECT_EQ(std::memcmp(table + kWaveTableLength, table, sizeof(*table)), 0);
+    };
+    check(GetSawTableFloat(), "saw");
+    check(GetTriangleTableFloat(), "triangle");
+    check(GetSawTableDouble(), "double saw");
+    check(GetTriangleTableDouble(), "double triangle");
 }
 
 TEST(WaveTables, ProcessTablesAreBuiltOnceAndStay)

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 
 namespace {
@@ -82,28 +83,81 @@ double FrequencyOf(const std::vector<float>& samples, double rate)
 
 class EditorExportExeSound : public ::testing::Test {
 protected:
-    // Exports the module through the editor with the executable dialog answered; the
-    // product's path, empty when the export failed.
-    std::string Export(const std::string& answers, const std::string& product)
+    // Exports the module through the editor (at editor) with the executable dialog
+    // answered for one bitness; the product's path, empty when the export failed.
+    std::string Export(const std::string& editor, bool bits32)
     {
+        const std::string products = folder / "products";
+        const std::string product = products + (bits32 ? "/Synth" : "/Synth (64)");
         const std::string container = WriteSineToDirectSoundContainer(folder, "sine.cvx");
         const std::string answersFile = folder / "answers.txt";
-        WriteText(answersFile, answers);
+        WriteText(answersFile, std::string("dialog 8700\nset 8719 \"Synth\"\n") +
+                                   (bits32 ? "check 8707 on\ncheck 8708 off\nset 8715 \""
+                                           : "check 8707 off\ncheck 8708 on\nset 8716 \"") +
+                                   products + "\"\ncheck 8723 off\ncheck 8724 off\nclick ok\n");
         const std::string script = folder / "script.txt";
         WriteText(script, "export exe 80,185\n");
-        const Outcome o = RunIn(folder, CORVANE_EDITOR, {container, "--headless", "--script", script, "--answers",
-                                                         answersFile, "--log", folder / "log.txt"});
+        const Outcome o = RunIn(folder, editor, {container, "--headless", "--script", script, "--answers",
+                                                 answersFile, "--log", folder / "log.txt"});
         EXPECT_EQ(o.exit, 0) << o.err << ReadText(folder / "log.txt");
         EXPECT_TRUE(fs::exists(product)) << ReadText(folder / "log.txt");
         return o.exit == 0 && fs::exists(product) ? product : std::string();
     }
 
-    // The answers that build one bitness's product into products.
-    static std::string Answers(bool bits32, const std::string& products)
+    // Starts the product against a JACK server of the test's own under the display: its
+    // window of the header's title and size with the panel shown inside, and, when asked,
+    // the sine recorded from its stream; then the window's close ends it with 0.
+    void PlayAndRecord(const std::string& product, bool record)
     {
-        return std::string("dialog 8700\nset 8719 \"Synth\"\n") + (bits32 ? "check 8707 on\ncheck 8708 off\n"
-                                                                          : "check 8707 off\ncheck 8708 on\n") +
-               "set " + (bits32 ? "8715" : "8716") + " \"" + products + "\"\ncheck 8723 off\ncheck 8724 off\nclick ok\n";
+        const ExecutableHeader header = HeaderOf(product);
+        const int width = int(std::trunc(header.width)), height = int(std::trunc(header.height));
+        JackServer server(kServerRate);
+        ASSERT_TRUE(server.IsReady());
+        JackAudioClient recorder("recorder", 2, 0, 1 << 15);
+        ASSERT_TRUE(recorder.IsOpen());
+        JackPortWatch watch("watch");
+        ASSERT_TRUE(watch.IsOpen());
+
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+        fs::create_directories(folder / "home");
+        ProductProcess run(product, folder / "home");
+
+        const std::optional<Window> frame = MappedFrame(display, run, "Synth");
+        ASSERT_TRUE(frame) << "the product ended without a window";
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, *frame, &attributes);
+        EXPECT_EQ(attributes.width, width);
+        EXPECT_EQ(attributes.height, height);
+        const std::optional<Window> panel = ShownPanel(display, run, *frame);
+        ASSERT_TRUE(panel) << "the product ended without its panel";
+        XGetWindowAttributes(display, *panel, &attributes);
+        EXPECT_EQ(attributes.width, width) << "the panel fills the window";
+        EXPECT_EQ(attributes.height, height);
+
+        if (record) {
+            // The product's stream, once its two ports are there, into the recorder.
+            const std::vector<std::string> ports =
+                watch.WaitForOutputs("Corvane DirectSound-" + std::to_string(run.Pid()), 2);
+            ASSERT_EQ(ports.size(), 2u) << "the product's stream never registered its ports";
+            for (size_t c = 0; c < 2; ++c)
+                ASSERT_TRUE(watch.Connect(ports[c], "recorder:in_" + std::to_string(c + 1)));
+            recorder.StartRecording();
+            ASSERT_TRUE(recorder.WaitForRecorded(1 << 15, std::chrono::seconds(60)));
+            for (int c = 0; c < 2; ++c) {
+                SCOPED_TRACE(c);
+                const std::vector<float> take = recorder.Recorded(c);
+                const float peak = *std::max_element(take.begin(), take.end());
+                EXPECT_NEAR(peak, 0.5f, 0.01f) << "the sine's level, in 16 bits";
+                EXPECT_NEAR(FrequencyOf(take, kServerRate), kToneHz, 0.5);
+            }
+        }
+
+        SendClose(display, *frame);
+        EXPECT_EQ(run.Wait(), 0);
+        XCloseDisplay(display);
     }
 
     ScratchFolder folder{"corvane-editor-export-exe-sound"};
@@ -112,55 +166,37 @@ protected:
 TEST_F(EditorExportExeSound, TheProductOfASineIntoADirectSoundOutputPlaysItThroughJackWhileItsWindowShowsThePanel)
 {
     REQUIRE_XVFB(SharedXvfbServer());
-    const std::string products = folder / "products";
     // Exported before the server starts: the editor opens no stream of its own then.
-    const std::string product = Export(Answers(false, products), products + "/Synth (64)");
+    const std::string product = Export(CORVANE_EDITOR, false);
     ASSERT_FALSE(product.empty());
-    const ExecutableHeader header = HeaderOf(product);
-    const int width = int(std::trunc(header.width)), height = int(std::trunc(header.height));
-
-    JackServer server(kServerRate);
-    ASSERT_TRUE(server.IsReady());
-    JackAudioClient recorder("recorder", 2, 0, 1 << 15);
-    ASSERT_TRUE(recorder.IsOpen());
-    JackPortWatch watch("watch");
-    ASSERT_TRUE(watch.IsOpen());
-
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
-    fs::create_directories(folder / "home");
-    ProductProcess run(product, folder / "home");
-
-    const std::optional<Window> frame = MappedFrame(display, run, "Synth");
-    ASSERT_TRUE(frame) << "the product ended without a window";
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, *frame, &attributes);
-    EXPECT_EQ(attributes.width, width);
-    EXPECT_EQ(attributes.height, height);
-    const std::optional<Window> panel = ShownPanel(display, run, *frame);
-    ASSERT_TRUE(panel) << "the product ended without its panel";
-
-    // The product's stream, once its two ports are there, into the recorder.
-    const std::vector<std::string> ports =
-        watch.WaitForOutputs("Corvane DirectSound-" + std::to_string(run.Pid()), 2);
-    ASSERT_EQ(ports.size(), 2u) << "the product's stream never registered its ports";
-    for (size_t c = 0; c < 2; ++c)
-        ASSERT_TRUE(watch.Connect(ports[c], "recorder:in_" + std::to_string(c + 1)));
-    recorder.StartRecording();
-    ASSERT_TRUE(recorder.WaitForRecorded(1 << 15, std::chrono::seconds(60)));
-    for (int c = 0; c < 2; ++c) {
-        SCOPED_TRACE(c);
-        const std::vector<float> take = recorder.Recorded(c);
-        const float peak = *std::max_element(take.begin(), take.end());
-        EXPECT_NEAR(peak, 0.5f, 0.01f) << "the sine's level, in 16 bits";
-        EXPECT_NEAR(FrequencyOf(take, kServerRate), kToneHz, 0.5);
-    }
-
-    SendClose(display, *frame);
-    EXPECT_EQ(run.Wait(), 0);
-    XCloseDisplay(display);
+    PlayAndRecord(product, true);
 }
+
+#ifdef CORVANE_I386_PRODUCTS
+// The editor installed with the 32-bit runtime of the 32-bit tree beside it: the export
+// with the 32-bit box ticked gives a product that runs as the 64-bit one does.
+TEST_F(EditorExportExeSound, TheThirtyTwoBitProductOpensItsWindowShowingThePanelAndPlaysThroughJack)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    const fs::path runtime = fs::path(CORVANE_I386_PRODUCTS) / "plexr_32";
+    if (!fs::is_regular_file(runtime))
+        GTEST_SKIP() << runtime << " is missing: the 32-bit tree (release32) leaves the 32-bit runtime there";
+    const fs::path tool = folder / "tool";
+    fs::create_directories(tool);
+    for (const fs::path& from : {fs::path(CORVANE_EDITOR), runtime}) {
+        std::error_code linked;
+        fs::create_hard_link(from, tool / from.filename(), linked);
+        if (linked)
+            fs::copy_file(from, tool / from.filename());
+    }
+    const std::string product = Export((tool / fs::path(CORVANE_EDITOR).filename()).string(), true);
+    ASSERT_FALSE(product.empty());
+    char elf[20] = {};
+    ASSERT_TRUE(std::ifstream(product, std::ios::binary).read(elf, sizeof elf));
+    EXPECT_EQ(elf[4], 1) << "a 32-bit program";
+    EXPECT_EQ(elf[18], 3) << "for i386";
+    PlayAndRecord(product, true);
+}
+#endif
 
 } // namespace

@@ -64,6 +64,30 @@ TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOp
     ExpectRampOnBothPorts(1.0f / 32767.0f, false);
 }
 
+// These machines have no sound card and run no sound server: the layer's own back end,
+// which a program gets, finds the JACK server after PulseAudio and ALSA offered nothing.
+TEST_F(DirectSoundJackTest, WithoutPulseAudioOrAlsaTheLayersOwnBackEndPlaysThroughTheJackServer)
+{
+    DSoundDevices_ResetForTests(nullptr);
+    std::vector<CString> outNames, inNames;
+    std::vector<int> outIds, inIds;
+    DSoundListOutputDevices(outNames, outIds);
+    DSoundListInputDevices(inNames, inIds);
+    const int out = IdOf(outNames, outIds, "tester");
+    const int in = IdOf(inNames, inIds, "tester");
+    ASSERT_GE(out, 0);
+    ASSERT_GE(in, 0);
+
+    BlockEcho client;
+    DSoundSetBlockClient(&client);
+    tester->StartRecording();
+    ASSERT_TRUE(DSoundOpen(in, out, 48000));
+    ASSERT_TRUE(tester->WaitForRecorded(65536));
+    DSoundClose();
+    EXPECT_TRUE(boxes->texts.empty());
+    ExpectRampOnBothPorts(1.0f / 32767.0f, false);
+}
+
 // These machines have no sound card and run no sound server, and without a JACK server of
 // the test's own there is no JACK either: both layers list nothing and an open says why.
 TEST(AudioDevicesWithoutServers, NothingIsListedAndOpensSayWhy)

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,16 +33,21 @@ int IdOf(const std::vector<CString>& names, const std::vector<int>& ids, const c
     return found == names.end() ? -1 : ids[size_t(found - names.begin())];
 }
 
-using DirectSoundJackTest = JackAudioFixture;
-
-TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOpens)
+// The tester's input and output device ids in the layer's lists; -1 where it is missing.
+std::pair<int, int> TesterIds()
 {
     std::vector<CString> outNames, inNames;
     std::vector<int> outIds, inIds;
     DSoundListOutputDevices(outNames, outIds);
     DSoundListInputDevices(inNames, inIds);
-    const int out = IdOf(outNames, outIds, "tester");
-    const int in = IdOf(inNames, inIds, "tester");
+    return {IdOf(inNames, inIds, "tester"), IdOf(outNames, outIds, "tester")};
+}
+
+using DirectSoundJackTest = JackAudioFixture;
+
+TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOpens)
+{
+    const auto [in, out] = TesterIds();
     ASSERT_GE(out, 0);
     ASSERT_GT(in, out);
 
@@ -69,12 +75,7 @@ TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOp
 TEST_F(DirectSoundJackTest, WithoutPulseAudioOrAlsaTheLayersOwnBackEndPlaysThroughTheJackServer)
 {
     DSoundDevices_ResetForTests(nullptr);
-    std::vector<CString> outNames, inNames;
-    std::vector<int> outIds, inIds;
-    DSoundListOutputDevices(outNames, outIds);
-    DSoundListInputDevices(inNames, inIds);
-    const int out = IdOf(outNames, outIds, "tester");
-    const int in = IdOf(inNames, inIds, "tester");
+    const auto [in, out] = TesterIds();
     ASSERT_GE(out, 0);
     ASSERT_GE(in, 0);
 

@@ -3,9 +3,9 @@
 // against a JACK server of the test's own. Its window opens at the header's title and
 // size with the panel inside, a JACK client records the sine at its frequency, and the
 // window's close ends the program with 0.
-#include "EditContainers.h"
-#include "EditorProgramSupport.h"
-#include "ExeProducts.h"
+#include "tests/tools/editor/EditContainers.h"
+#include "tests/tools/editor/EditorProgramSupport.h"
+#include "tests/tools/editor/ExeProducts.h"
 #include "devices/audio/CInstStreamDirectSoundOut.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "stream/primitives/CInstStreamCode.h"

@@ -5,7 +5,7 @@
 // window's close ends the program with 0.
 #include "tests/tools/editor/EditContainers.h"
 #include "tests/tools/editor/EditorProgramSupport.h"
-#include "tests/tools/editor/ExeProducts.h"
+#include "tests/tools/editor/ExeProductRun.h"
 #include "devices/audio/CInstStreamDirectSoundOut.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "stream/primitives/CInstStreamCode.h"
@@ -24,7 +24,6 @@
 namespace {
 
 using namespace editor_test;
-using namespace exe_products;
 
 // The product's engine runs at its default rate, at which its stream opens: the test's
 // JACK server runs at it too, as JACK does not resample.
@@ -105,9 +104,9 @@ protected:
     }
 
     // Starts the product against a JACK server of the test's own under the display: its
-    // window of the header's title and size with the panel shown inside, and, when asked,
-    // the sine recorded from its stream; then the window's close ends it with 0.
-    void PlayAndRecord(const std::string& product, bool record)
+    // window of the header's title and size with the panel shown inside, and the sine
+    // recorded from its stream; then the window's close ends it with 0.
+    void PlayAndRecord(const std::string& product)
     {
         const ExecutableHeader header = HeaderOf(product);
         const int width = int(std::trunc(header.width)), height = int(std::trunc(header.height));
@@ -118,46 +117,41 @@ protected:
         JackPortWatch watch("watch");
         ASSERT_TRUE(watch.IsOpen());
 
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-        XSync(display, False);
         fs::create_directories(folder / "home");
-        ProductProcess run(product, folder / "home");
-
-        const std::optional<Window> frame = MappedFrame(display, run, "Synth");
-        ASSERT_TRUE(frame) << "the product ended without a window";
+        const StartedProduct started = StartProduct(product, folder / "home", "Synth");
+        ASSERT_NE(started.display(), nullptr);
+        ASSERT_TRUE(started.frame) << "the product ended without a window";
+        Display* display = started.display();
+        ProductProcess& run = started.run();
+        const Window frame = *started.frame;
         XWindowAttributes attributes{};
-        XGetWindowAttributes(display, *frame, &attributes);
+        XGetWindowAttributes(display, frame, &attributes);
         EXPECT_EQ(attributes.width, width);
         EXPECT_EQ(attributes.height, height);
-        const std::optional<Window> panel = ShownPanel(display, run, *frame);
+        const std::optional<Window> panel = ShownPanel(display, run, frame);
         ASSERT_TRUE(panel) << "the product ended without its panel";
         XGetWindowAttributes(display, *panel, &attributes);
         EXPECT_EQ(attributes.width, width) << "the panel fills the window";
         EXPECT_EQ(attributes.height, height);
 
-        if (record) {
-            // The product's stream, once its two ports are there, into the recorder.
-            const std::vector<std::string> ports =
-                watch.WaitForOutputs("Corvane DirectSound-" + std::to_string(run.Pid()), 2);
-            ASSERT_EQ(ports.size(), 2u) << "the product's stream never registered its ports";
-            for (size_t c = 0; c < 2; ++c)
-                ASSERT_TRUE(watch.Connect(ports[c], "recorder:in_" + std::to_string(c + 1)));
-            recorder.StartRecording();
-            ASSERT_TRUE(recorder.WaitForRecorded(1 << 15, std::chrono::seconds(60)));
-            for (int c = 0; c < 2; ++c) {
-                SCOPED_TRACE(c);
-                const std::vector<float> take = recorder.Recorded(c);
-                const float peak = *std::max_element(take.begin(), take.end());
-                EXPECT_NEAR(peak, 0.5f, 0.01f) << "the sine's level, in 16 bits";
-                EXPECT_NEAR(FrequencyOf(take, kServerRate), kToneHz, 0.5);
-            }
+        // The product's stream, once its two ports are there, into the recorder.
+        const std::vector<std::string> ports =
+            watch.WaitForOutputs("Corvane DirectSound-" + std::to_string(run.Pid()), 2);
+        ASSERT_EQ(ports.size(), 2u) << "the product's stream never registered its ports";
+        for (size_t c = 0; c < 2; ++c)
+            ASSERT_TRUE(watch.Connect(ports[c], "recorder:in_" + std::to_string(c + 1)));
+        recorder.StartRecording();
+        ASSERT_TRUE(recorder.WaitForRecorded(1 << 15, std::chrono::seconds(60)));
+        for (int c = 0; c < 2; ++c) {
+            SCOPED_TRACE(c);
+            const std::vector<float> take = recorder.Recorded(c);
+            const float peak = *std::max_element(take.begin(), take.end());
+            EXPECT_NEAR(peak, 0.5f, 0.01f) << "the sine's level, in 16 bits";
+            EXPECT_NEAR(FrequencyOf(take, kServerRate), kToneHz, 0.5);
         }
 
-        SendClose(display, *frame);
+        SendClose(display, frame);
         EXPECT_EQ(run.Wait(), 0);
-        XCloseDisplay(display);
     }
 
     ScratchFolder folder{"corvane-editor-export-exe-sound"};
@@ -169,7 +163,7 @@ TEST_F(EditorExportExeSound, TheProductOfASineIntoADirectSoundOutputPlaysItThrou
     // Exported before the server starts: the editor opens no stream of its own then.
     const std::string product = Export(CORVANE_EDITOR, false);
     ASSERT_FALSE(product.empty());
-    PlayAndRecord(product, true);
+    PlayAndRecord(product);
 }
 
 #ifdef CORVANE_I386_PRODUCTS
@@ -195,7 +189,7 @@ TEST_F(EditorExportExeSound, TheThirtyTwoBitProductOpensItsWindowShowingThePanel
     ASSERT_TRUE(std::ifstream(product, std::ios::binary).read(elf, sizeof elf));
     EXPECT_EQ(elf[4], 1) << "a 32-bit program";
     EXPECT_EQ(elf[18], 3) << "for i386";
-    PlayAndRecord(product, true);
+    PlayAndRecord(product);
 }
 #endif
 

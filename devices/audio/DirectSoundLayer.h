@@ -28,5 +28,5 @@ void DSoundSetBlockClient(IAudioDeviceClient* client);
 IAudioDeviceClient* DSoundGetBlockClient();
 
 // For tests: closes the stream, forgets the device list and takes this back end (null:
-// PulseAudio or ALSA).
+// PulseAudio, ALSA or JACK, whichever offers a device first).
 void DSoundDevices_ResetForTests(std::unique_ptr<IAudioBackend> backend);

@@ -159,7 +159,7 @@ public:
                 RtAudio::DeviceInfo info = audio.getDeviceInfo(i);
                 if (!info.probed || IsOwn(info.name))
                     continue;
-                devices.push_back(Describe(info, probe));
+                devices.push_back(Describe(info, probe, OnJack()));
             }
         } catch (const RtAudioError&) {
         }
@@ -168,7 +168,7 @@ public:
 
     int PeriodFrames(const std::string&) override
     {
-        return m_system == AudioSystem::Jack ? JackProbe().Period() : 0;
+        return OnJack() ? JackProbe().Period() : 0;
     }
 
     std::unique_ptr<IAudioStream> Open(const AudioStreamRequest& request, AudioPeriodCallback callback,
@@ -188,25 +188,40 @@ private:
             return RtAudio::UNIX_JACK;
         if (!m_apiChosen) {
             m_apiChosen = true;
-            try {
-                RtAudio pulse(RtAudio::LINUX_PULSE);
-                pulse.showWarnings(false);
-                m_api = pulse.getDeviceCount() > 0 ? RtAudio::LINUX_PULSE : RtAudio::LINUX_ALSA;
-            } catch (const RtAudioError&) {
-                m_api = RtAudio::LINUX_ALSA;
+            m_api = RtAudio::LINUX_ALSA;
+            // The first system that offers a device: a machine whose only sound system is a
+            // JACK server still plays.
+            for (const RtAudio::Api api : {RtAudio::LINUX_PULSE, RtAudio::LINUX_ALSA, RtAudio::UNIX_JACK}) {
+                if (HasDevices(api)) {
+                    m_api = api;
+                    break;
+                }
             }
         }
         return m_api;
     }
 
-    AudioDeviceInfo Describe(const RtAudio::DeviceInfo& info, const JackProbe& probe) const
+    static bool HasDevices(RtAudio::Api api)
+    {
+        try {
+            RtAudio audio(api);
+            audio.showWarnings(false);
+            return audio.getDeviceCount() > 0;
+        } catch (const RtAudioError&) {
+            return false;
+        }
+    }
+
+    bool OnJack() { return Api() == RtAudio::UNIX_JACK; }
+
+    static AudioDeviceInfo Describe(const RtAudio::DeviceInfo& info, const JackProbe& probe, bool jack)
     {
         AudioDeviceInfo device;
         device.name = info.name;
         device.sampleRate = int(info.preferredSampleRate);
         device.defaultInput = info.isDefaultInput;
         device.defaultOutput = info.isDefaultOutput;
-        if (m_system == AudioSystem::Jack && probe.IsOpen()) {
+        if (jack && probe.IsOpen()) {
             device.inputNames = probe.Ports(info.name, true);
             device.outputNames = probe.Ports(info.name, false);
             device.sampleRate = probe.Rate();

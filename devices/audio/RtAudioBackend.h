@@ -1,6 +1,7 @@
 #pragma once
 // Audio devices over RtAudio: a JACK server (the ASIO layer, and every test), or the
-// PulseAudio server when one answers and else ALSA (the DirectSound layer).
+// first of the PulseAudio server, ALSA and a JACK server that offers a device (the
+// DirectSound layer).
 #include "devices/audio/AudioBackend.h"
 
 enum class AudioSystem { Jack, PulseOrAlsa };

@@ -5,6 +5,7 @@
 #include "codegen/asm/run/AsmFaultFilter.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/protocol/services/IAudioDeviceEndPoints.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 #include "engine/sound/IAudioDeviceLayers.h"
 #include "engine/sound/IBufferedInput.h"
 #include "engine/sound/IStreamEndPoint.h"
@@ -284,8 +285,20 @@ void CAudioDevicePaths::TakeDirectSound()
         return;
     if (auto* previous = dynamic_cast<CAudioDevicePaths*>(active))
         previous->StopDirectSound();
-    if (IsDirectSoundSelected())
+    if (IsDirectSoundSelected()) {
         OpenDirectSound();
+        CompileStartedDirectSoundOutput();
+    }
+}
+
+void CAudioDevicePaths::CompileStartedDirectSoundOutput()
+{
+    // The open's compile ran while no device did, so it had no output to compile: an
+    // engine whose stream first starts here (a loaded executable's window taking the
+    // focus) would play silence until something else recompiled it.
+    IAudioOutputProcessing* output = MainOutput(DeviceState());
+    if (output && DrivesDirectSound() && !output->IsCompiled())
+        m_synth.NotifyListenersLocked(true, false, false);
 }
 
 // ---- The rest of the engine -------------------------------------------------------------------

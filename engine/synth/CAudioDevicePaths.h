@@ -81,6 +81,8 @@ private:
     void StartDirectSound();
     // The stream closes without touching the components and without a restart.
     void StopDirectSound();
+    // After the stream started: the output's code, when it has none yet.
+    void CompileStartedDirectSoundOutput();
     void TellStateChanged();
     void AddToCpuMeter(double busySeconds, int frames);
 

@@ -104,8 +104,12 @@ bool CExeRuntime::OpenWindow()
         return false;
     if (GetRootModule() && GetRootModule()->HasFrontPanelGui()) {
         m_view = std::make_unique<CVstEditorBase>(GetSynth(), GetRootModule());
-        if (m_view->Open(m_frame->Native()) && m_view->Window())
+        if (m_view->Open(m_frame->Native()) && m_view->Window()) {
             m_view->Window()->SetParent(m_frame.get()); // its keys pass the frame first
+            // A program's first window starts active: the panel takes the keys, and the
+            // schematic's audio devices follow the engine whose window has the focus.
+            m_view->Window()->SetFocus();
+        }
     }
     return true;
 }

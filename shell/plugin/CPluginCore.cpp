@@ -22,6 +22,7 @@
 #include "shell/CSchematicArchive.h"
 #include "base/Files.h"
 #include "base/ModulePath.h"
+#include "base/RunMode.h"
 #include "shell/PluginStartup.h"
 #include "shell/plugin/PluginEngineServices.h"
 #include "shell/SchematicPaths.h"
@@ -148,7 +149,13 @@ void CPluginCore::LoadProduct(CArchive& ar)
             core.m_root = &root;
             core.ReadComponentPaths(ar);
         }
-        void BeforeAttach(CInstCustom&) override { core.LinkHostBuses(); }
+        void BeforeAttach(CInstCustom&) override
+        {
+            // An executable has no host: its sound goes through the schematic's own audio
+            // devices, which a host output would displace as the engine's main output.
+            if (GetRunMode() != kRunModeExecutable)
+                core.LinkHostBuses();
+        }
         void BeforeCompile(CInstCustom&) override
         {
             IPluginEngineServices& engine = PluginEngine();

@@ -91,7 +91,7 @@ int WaitFor(pid_t pid)
 
 } // namespace
 
-JackServer::JackServer()
+JackServer::JackServer(int sampleRate)
 {
     const int slot = TakeSlot(m_lockFd);
     if (slot < 0)
@@ -100,7 +100,7 @@ JackServer::JackServer()
     // A loaded test machine runs clients late; the long client timeout keeps the server from
     // dropping one mid-test (a dropped client silently stops passing MIDI).
     m_pid = SpawnServer({"jackd", "--no-realtime", "-t", "10000", "-n", m_name, "-d", "dummy", "-r",
-                         "48000", "-p", "256"});
+                         std::to_string(sampleRate), "-p", "256"});
     if (m_pid < 0)
         return;
     const pid_t waiter = Spawn({"jack_wait", "-s", m_name, "-w", "-t", "10"});

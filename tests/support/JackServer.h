@@ -1,6 +1,6 @@
 #pragma once
-// A JACK server of the test's own: the dummy back end at 48 kHz, 256 frames, without
-// real-time scheduling, under a name no other running test uses. It is the test's child
+// A JACK server of the test's own: the dummy back end at 48 kHz (or the rate asked), 256
+// frames, without real-time scheduling, under a name no other running test uses. It is the test's child
 // and dies with it; the fixture sets JACK_DEFAULT_SERVER while it lives, and ends the
 // server by its pid.
 #include <string>
@@ -8,7 +8,7 @@
 
 class JackServer {
 public:
-    JackServer();
+    explicit JackServer(int sampleRate = 48000);
     ~JackServer();
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,16 +33,21 @@ int IdOf(const std::vector<CString>& names, const std::vector<int>& ids, const c
     return found == names.end() ? -1 : ids[size_t(found - names.begin())];
 }
 
-using DirectSoundJackTest = JackAudioFixture;
-
-TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOpens)
+// The tester's input and output device ids in the layer's lists; -1 where it is missing.
+std::pair<int, int> TesterIds()
 {
     std::vector<CString> outNames, inNames;
     std::vector<int> outIds, inIds;
     DSoundListOutputDevices(outNames, outIds);
     DSoundListInputDevices(inNames, inIds);
-    const int out = IdOf(outNames, outIds, "tester");
-    const int in = IdOf(inNames, inIds, "tester");
+    return {IdOf(inNames, inIds, "tester"), IdOf(outNames, outIds, "tester")};
+}
+
+using DirectSoundJackTest = JackAudioFixture;
+
+TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOpens)
+{
+    const auto [in, out] = TesterIds();
     ASSERT_GE(out, 0);
     ASSERT_GT(in, out);
 
@@ -61,6 +67,25 @@ TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOp
     DSoundClose();
     EXPECT_TRUE(boxes->texts.empty());
 
+    ExpectRampOnBothPorts(1.0f / 32767.0f, false);
+}
+
+// These machines have no sound card and run no sound server: the layer's own back end,
+// which a program gets, finds the JACK server after PulseAudio and ALSA offered nothing.
+TEST_F(DirectSoundJackTest, WithoutPulseAudioOrAlsaTheLayersOwnBackEndPlaysThroughTheJackServer)
+{
+    DSoundDevices_ResetForTests(nullptr);
+    const auto [in, out] = TesterIds();
+    ASSERT_GE(out, 0);
+    ASSERT_GE(in, 0);
+
+    BlockEcho client;
+    DSoundSetBlockClient(&client);
+    tester->StartRecording();
+    ASSERT_TRUE(DSoundOpen(in, out, 48000));
+    ASSERT_TRUE(tester->WaitForRecorded(65536));
+    DSoundClose();
+    EXPECT_TRUE(boxes->texts.empty());
     ExpectRampOnBothPorts(1.0f / 32767.0f, false);
 }
 

@@ -90,6 +90,19 @@ protected:
         ASSERT_TRUE(tester->SetFreewheel(false));
     }
 
+    // The schematic's own ramp, as the tester plays its own: sample n is (n + 1) / 65536 on
+    // channel 0 and 1/8 more on channel 1, exact in single precision.
+    CInst* MakeRamp()
+    {
+        constexpr int kRampType = 975;
+        engine->bench.Catalogue().Define(kRampType, {}, {ctMono, ctMono});
+        auto* ramp = engine->bench.Make<CPassStream>(kRampType);
+        ramp->UseText("test:ramp", "streamout out0;streamout out1;float x=0;float step=0.0000152587890625;"
+                                   "float offset=0.125;movaps xmm0,x;addps xmm0,step;movaps x,xmm0;"
+                                   "movaps out0,xmm0;addps xmm0,offset;movaps out1,xmm0;");
+        return ramp;
+    }
+
     ScopedRunMode mode{kRunModeExecutable};
     std::unique_ptr<RenderBench> engine;
 };
@@ -106,16 +119,10 @@ TEST_F(EngineDeviceJackTest, TheTestersOutputsThroughTheAsioEndPointsArriveExact
     ExpectRampOnBothPorts(0.0f, true);
 }
 
-// The schematic's own ramp, as the tester plays its own: sample n is (n + 1) / 65536 on
-// channel 0 and 1/8 more on channel 1, exact in single precision.
+// The schematic's own ramp into the ASIO output.
 TEST_F(EngineDeviceJackTest, ADspRampIntoTheAsioOutputReachesTheTestersPortsExactly)
 {
-    constexpr int kRampType = 975;
-    engine->bench.Catalogue().Define(kRampType, {}, {ctMono, ctMono});
-    auto* ramp = engine->bench.Make<CPassStream>(kRampType);
-    ramp->UseText("test:ramp", "streamout out0;streamout out1;float x=0;float step=0.0000152587890625;"
-                               "float offset=0.125;movaps xmm0,x;addps xmm0,step;movaps x,xmm0;"
-                               "movaps out0,xmm0;addps xmm0,offset;movaps out1,xmm0;");
+    CInst* ramp = MakeRamp();
     auto* out = engine->bench.Make<CInstStreamAsioOut>(CInstStreamAsioOut::kTypeId);
     out->SelectOption(RowOf(out->GetOptions(), "tester"), true);
     ASSERT_EQ(State(), CAudioDevicePaths::kAsioRunning);
@@ -126,6 +133,25 @@ TEST_F(EngineDeviceJackTest, ADspRampIntoTheAsioOutputReachesTheTestersPortsExac
     engine->Synth().GetAudioDevices()->CloseAsio(true);
     EXPECT_TRUE(boxes->texts.empty());
     ExpectRampOnBothPorts(0.0f, true);
+}
+
+// A loaded executable's stream starts only when its window takes the focus, with the
+// output selected as it was stored and never compiled: the focus path compiles it.
+TEST_F(EngineDeviceJackTest, ADirectSoundOutputFirstStartedByTheWindowsFocusPlaysItsCode)
+{
+    CInst* ramp = MakeRamp();
+    auto* out = engine->bench.Make<CInstStreamDirectSoundOut>(CInstStreamDirectSoundOut::kTypeId);
+    Link(ramp, 0, out, 0);
+    Link(ramp, 1, out, 1);
+    out->SetOptionSelected(RowOf(out->GetOptions(), "tester")); // as a load restores it
+    ASSERT_EQ(State(), CAudioDevicePaths::kNoDevice);
+    engine->Synth().GetAudioDevices()->TakeDirectSound();
+    ASSERT_EQ(State(), CAudioDevicePaths::kDirectSoundRunning);
+    tester->StartRecording();
+    ASSERT_TRUE(tester->WaitForRecorded(65536));
+    engine->Synth().GetAudioDevices()->CloseDirectSound(true);
+    EXPECT_TRUE(boxes->texts.empty());
+    ExpectRampOnBothPorts(1.0f / 32767.0f, false);
 }
 
 TEST_F(EngineDeviceJackTest, TheTestersOutputsThroughTheDirectSoundEndPointsArriveWithinOneStep)

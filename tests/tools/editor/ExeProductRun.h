@@ -89,6 +89,7 @@ public:
     }
     ProductProcess(const ProductProcess&) = delete;
     ProductProcess& operator=(const ProductProcess&) = delete;
+    pid_t Pid() const { return m_pid; }
     int PidFd() const { return m_pidfd; }
     // Its exit code, -1 when a signal ended it.
     int Wait()
@@ -210,6 +211,18 @@ inline std::optional<Window> MappedChild(Display* display, Window window)
         XFree(children);
     }
     return found;
+}
+
+// The shown child of frame once there is one (the frame's structure events selected, as
+// MappedFrame selects them); none when the product ended first.
+inline std::optional<Window> ShownPanel(Display* display, const ProductProcess& product, Window frame)
+{
+    std::optional<Window> panel = MappedChild(display, frame);
+    XEvent event{};
+    while (!panel && NextEvent(display, product, event))
+        if (event.type == MapNotify && event.xmap.event == frame)
+            panel = MappedChild(display, frame);
+    return panel;
 }
 
 } // namespace editor_test

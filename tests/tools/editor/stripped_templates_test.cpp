@@ -24,16 +24,24 @@ std::string Sections(const fs::path& file)
 TEST(StrippedTemplates, TheCopiesBesideTheEditorAndTheExportToolHaveNoDebugSectionsAndNameTheirDebugFile)
 {
     const std::string bits = sizeof(void*) == 8 ? "64" : "32"; // the tree's own templates
-    for (const char* program : {CORVANE_EDITOR, CORVANE_EXPORT_EXAMPLES})
-        for (const std::string& name : {"plexa3_" + bits + ".so", "plexa2_" + bits + ".so"}) {
-            const fs::path copy = fs::path(program).parent_path() / name;
-            SCOPED_TRACE(copy.string());
-            ASSERT_TRUE(fs::is_regular_file(copy));
-            const std::string sections = Sections(copy);
-            EXPECT_EQ(sections.find(" .debug_"), std::string::npos) << sections;
-            EXPECT_NE(sections.find(" .gnu_debuglink "), std::string::npos) << sections;
-            EXPECT_NE(Sections(copy.string() + ".debug").find(" .debug_info "), std::string::npos);
-        }
+    // The editor also carries the executable runtime, which its executable export copies.
+    const struct {
+        const char* program;
+        std::string name;
+    } copies[] = {
+        {CORVANE_EDITOR, "plexa3_" + bits + ".so"},          {CORVANE_EDITOR, "plexa2_" + bits + ".so"},
+        {CORVANE_EDITOR, "plexr_" + bits},                   {CORVANE_EXPORT_EXAMPLES, "plexa3_" + bits + ".so"},
+        {CORVANE_EXPORT_EXAMPLES, "plexa2_" + bits + ".so"},
+    };
+    for (const auto& c : copies) {
+        const fs::path copy = fs::path(c.program).parent_path() / c.name;
+        SCOPED_TRACE(copy.string());
+        ASSERT_TRUE(fs::is_regular_file(copy));
+        const std::string sections = Sections(copy);
+        EXPECT_EQ(sections.find(" .debug_"), std::string::npos) << sections;
+        EXPECT_NE(sections.find(" .gnu_debuglink "), std::string::npos) << sections;
+        EXPECT_NE(Sections(copy.string() + ".debug").find(" .debug_info "), std::string::npos);
+    }
 #ifdef CORVANE_PLEXA3_LIBRARY
     EXPECT_NE(Sections(CORVANE_PLEXA3_LIBRARY).find(" .debug_info "), std::string::npos)
         << "the library itself keeps its symbols for the tests that want them";

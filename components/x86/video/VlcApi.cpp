@@ -1,28 +1,24 @@
 #include "components/x86/video/VlcApi.h"
 
-#include "components/hardware/VendorLibrary.h"
+#include "components/hardware/VendorApiBinding.h"
 #include "platform/win/DebugLog.h"
 
 #include <array>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <iterator>
-#include <mutex>
 #include <string>
 
 namespace {
 
-constexpr const char* kNames[] = {
+constexpr std::array kNames{
 #define CORVANE_VLC_NAME(name) #name,
     CORVANE_VLC_CALLS(CORVANE_VLC_NAME)
 #undef CORVANE_VLC_NAME
 };
 
 struct Binding {
-    std::mutex lock;
-    VlcApi api;
-    std::atomic<bool> bound{false};
+    VendorApiBinding<VlcApi, kNames.size()> table;
     std::atomic<const VlcApi*> override{nullptr};
 };
 
@@ -33,7 +29,7 @@ Binding& TheBinding()
     return *binding;
 }
 
-void Fill(VlcApi& api, const std::array<FARPROC, std::size(kNames)>& table)
+void Fill(VlcApi& api, const std::array<FARPROC, kNames.size()>& table)
 {
     size_t i = 0;
 #define CORVANE_VLC_TAKE(name) TakeVendorFunction(api.name, table[i++]);
@@ -59,17 +55,7 @@ const VlcApi* GetVlcApi()
     Binding& binding = TheBinding();
     if (const VlcApi* fake = binding.override.load(std::memory_order_acquire))
         return fake;
-    if (binding.bound.load(std::memory_order_acquire))
-        return &binding.api;
-    std::lock_guard lock(binding.lock);
-    if (binding.bound.load(std::memory_order_relaxed))
-        return &binding.api;
-    std::array<FARPROC, std::size(kNames)> table{};
-    if (!BindVendorFunctions(VendorFamily::vlc, kNames, table))
-        return nullptr;
-    Fill(binding.api, table);
-    binding.bound.store(true, std::memory_order_release);
-    return &binding.api;
+    return binding.table.Get(VendorFamily::vlc, kNames, Fill);
 }
 
 libvlc_instance_t* NewVlcInstance(const VlcApi& api, int argc, const char* const* argv)
@@ -87,7 +73,5 @@ void SetVlcApiForTests(const VlcApi* api)
 
 void ForgetVlcApi()
 {
-    Binding& binding = TheBinding();
-    std::lock_guard lock(binding.lock);
-    binding.bound.store(false, std::memory_order_release);
+    TheBinding().table.Forget();
 }

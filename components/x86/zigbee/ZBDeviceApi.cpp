@@ -1,15 +1,13 @@
 #include "components/x86/zigbee/ZBDeviceApi.h"
 
-#include "components/hardware/VendorLibrary.h"
+#include "components/hardware/VendorApiBinding.h"
 
 #include <array>
-#include <atomic>
-#include <mutex>
 
 namespace {
 
 // In the order of ZBDeviceApi's fields.
-constexpr const char* kNames[] = {
+constexpr std::array kNames{
     "zb_dev_initialize",          "zb_clear_node",
     "zb_dev_invalidate",          "zb_get_node_by_ieee",
     "zb_add_device_by_ieee",      "zb_check_device_alive",
@@ -27,11 +25,7 @@ constexpr const char* kNames[] = {
     "zb_temp_humidity",           "zb_temp_ultraviolet",
 };
 
-struct Binding {
-    std::mutex lock;
-    ZBDeviceApi api{};
-    std::atomic<bool> bound{false};
-};
+using Binding = VendorApiBinding<ZBDeviceApi, kNames.size()>;
 
 Binding& TheBinding()
 {
@@ -46,7 +40,7 @@ void Take(F& field, FARPROC address)
     TakeVendorFunction(field, address);
 }
 
-void Fill(ZBDeviceApi& api, const std::array<FARPROC, std::size(kNames)>& t)
+void Fill(ZBDeviceApi& api, const std::array<FARPROC, kNames.size()>& t)
 {
     size_t i = 0;
     Take(api.devInitialize, t[i++]);
@@ -85,23 +79,10 @@ void Fill(ZBDeviceApi& api, const std::array<FARPROC, std::size(kNames)>& t)
 
 const ZBDeviceApi* GetZBDeviceApi()
 {
-    Binding& binding = TheBinding();
-    if (binding.bound.load(std::memory_order_acquire))
-        return &binding.api;
-    std::lock_guard lock(binding.lock);
-    if (binding.bound.load(std::memory_order_relaxed))
-        return &binding.api;
-    std::array<FARPROC, std::size(kNames)> table{};
-    if (!BindVendorFunctions(VendorFamily::zigbee, kNames, table))
-        return nullptr;
-    Fill(binding.api, table);
-    binding.bound.store(true, std::memory_order_release);
-    return &binding.api;
+    return TheBinding().Get(VendorFamily::zigbee, kNames, Fill);
 }
 
 void ForgetZBDeviceApi()
 {
-    Binding& binding = TheBinding();
-    std::lock_guard lock(binding.lock);
-    binding.bound.store(false, std::memory_order_release);
+    TheBinding().Forget();
 }

@@ -185,6 +185,22 @@ void CAudioDevicePaths::TakeAsio()
     if (auto* previous = dynamic_cast<CAudioDevicePaths*>(active))
         previous->CloseAsio(false);
     OpenAsio(m_synth.GetAsioIn() ? AsioIndexFrom::Input : AsioIndexFrom::Output);
+    FollowStartedAsioOutput();
+}
+
+void CAudioDevicePaths::FollowStartedAsioOutput()
+{
+    // As for DirectSound, the open's compile ran while no device did. A driver first
+    // started here gets what a selection by the user gives it after its open: the
+    // output's channels follow the driver, its code compiles and the engine takes the
+    // driver's rate. An engine whose code already runs is left as it is.
+    IAsioOutputEndPoint* out = m_synth.GetAsioOut();
+    IAudioOutputProcessing* output = MainOutput(DeviceState());
+    if (!out || !output || !DrivesAsio() || output->IsCompiled())
+        return;
+    out->SetDriverIndex(out->SelectedDriver());
+    m_synth.NotifyListenersLocked(true, false, false);
+    RefreshSampleRate();
 }
 
 // ---- DirectSound ----------------------------------------------------------------------------------

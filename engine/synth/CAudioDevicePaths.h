@@ -83,6 +83,8 @@ private:
     void StopDirectSound();
     // After the stream started: the output's code, when it has none yet.
     void CompileStartedDirectSoundOutput();
+    // After the driver started: the output's channels, code and rate, when it has no code.
+    void FollowStartedAsioOutput();
     void TellStateChanged();
     void AddToCpuMeter(double busySeconds, int frames);
 

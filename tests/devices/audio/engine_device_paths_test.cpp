@@ -226,8 +226,10 @@ TEST_F(EngineDevicePathsTest, OpeningFromASecondEngineTakesTheDriverAndTheFocusT
     EXPECT_EQ(devices.control.LiveStreams(), 1);
     EXPECT_EQ(out->GetSelectedIndex(), 0) << "the first engine keeps its rows";
 
+    const CallId compiled = Synth().GetCallId();
     AsioSetActiveSynth(&Synth());
     EXPECT_EQ(ProcessAudioDeviceLayers().AsioClient(), &Paths());
+    EXPECT_EQ(Synth().GetCallId(), compiled) << "code that already runs is not built again";
     const std::vector<float> input = Ramp(2, kBlock, 0);
     const std::vector<float> output = AsioPeriod(input);
     EXPECT_TRUE(std::equal(output.begin(), output.begin() + kBlock, input.begin() + kBlock));

@@ -154,6 +154,31 @@ TEST_F(EngineDeviceJackTest, ADirectSoundOutputFirstStartedByTheWindowsFocusPlay
     ExpectRampOnBothPorts(1.0f / 32767.0f, false);
 }
 
+// The same for an ASIO output: restored as a load restores it, started by the focus,
+// it gets what a selection gives it: the driver's channels and rate, and its code.
+TEST_F(EngineDeviceJackTest, AnAsioOutputFirstStartedByTheWindowsFocusPlaysItsCode)
+{
+    engine->Synth().SetSampleRate(44100.0f, true); // a loaded engine's own rate
+    CInst* ramp = MakeRamp();
+    auto* out = engine->bench.Make<CInstStreamAsioOut>(CInstStreamAsioOut::kTypeId);
+    // Its stored part as a load restores it: the tester's row and two channel inputs.
+    const INT row = RowOf(out->GetOptions(), "tester");
+    ASSERT_GE(row, 0);
+    ReadArchive(ArchiveBytes([&](CArchive& ar) { ar << 40.0f << 0.0f << row << INT(2); }),
+                [&](CArchive& ar) { out->LoadBin(ar, 200); });
+    Link(ramp, 0, out, 0);
+    Link(ramp, 1, out, 1);
+    ASSERT_EQ(State(), CAudioDevicePaths::kNoDevice);
+    engine->Synth().GetAudioDevices()->TakeAsio();
+    ASSERT_EQ(State(), CAudioDevicePaths::kAsioRunning);
+    EXPECT_EQ(engine->Synth().GetSampleRate(), 48000.0f);
+    EXPECT_EQ(out->GetInputConnector(1)->GetName(), AsioGetOutputChannelName(1));
+    ASSERT_NO_FATAL_FAILURE(RecordWithoutTheClock());
+    engine->Synth().GetAudioDevices()->CloseAsio(true);
+    EXPECT_TRUE(boxes->texts.empty());
+    ExpectRampOnBothPorts(0.0f, true);
+}
+
 TEST_F(EngineDeviceJackTest, TheTestersOutputsThroughTheDirectSoundEndPointsArriveWithinOneStep)
 {
     Through<CInstStreamDirectSoundIn, CInstStreamDirectSoundOut>(CInstStreamDirectSoundIn::kTypeId,

@@ -1,15 +1,17 @@
 // The executable product's sound, as a user hears it: a module whose sine plays into a
-// DirectSound output, exported through corvane_editor and started under a private Xvfb
-// against a JACK server of the test's own. Its window opens at the header's title and
-// size with the panel inside, a JACK client records the sine at its frequency, and the
-// window's close ends the program with 0.
+// DirectSound or an ASIO output, exported through corvane_editor and started under a
+// private Xvfb against a JACK server of the test's own. Its window opens at the header's
+// title and size with the panel inside, a JACK client records the sine at its frequency,
+// and the window's close ends the program with 0.
 #include "tests/tools/editor/EditContainers.h"
 #include "tests/tools/editor/EditorProgramSupport.h"
 #include "tests/tools/editor/ExeProductRun.h"
+#include "devices/audio/CInstStreamAsioOut.h"
 #include "devices/audio/CInstStreamDirectSoundOut.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "stream/primitives/CInstStreamCode.h"
 #include "tests/platform/window/x11/XvfbServer.h"
+#include "tests/support/EngineBench.h"
 #include "tests/support/JackAudioClient.h"
 #include "tests/support/JackPortWatch.h"
 #include "tests/support/JackServer.h"
@@ -42,9 +44,29 @@ std::string SineCode(double hz)
     return text;
 }
 
-// The example synth's module, its panel kept, with a sine into both channels of a
-// DirectSound output whose first device is selected.
-std::string WriteSineToDirectSoundContainer(const ScratchFolder& folder, const std::string& name)
+// The device output a product plays through, and the JACK client its stream opens.
+struct OutputKind {
+    int typeId;
+    const char* streamClient;
+};
+constexpr OutputKind kDirectSound{CInstStreamDirectSoundOut::kTypeId, "Corvane DirectSound"};
+constexpr OutputKind kAsio{CInstStreamAsioOut::kTypeId, "Corvane ASIO"};
+
+// The output's first device selected as a stored schematic holds it. The ASIO output,
+// made where no driver is known, takes its two channel inputs from the stored count as a
+// schematic saved with a two-channel driver gives them.
+void SelectFirstDevice(CInst& out)
+{
+    if (auto* asio = dynamic_cast<CInstStreamAsioOut*>(&out))
+        ReadArchive(ArchiveBytes([](CArchive& ar) { ar << 40.0f << 0.0f << INT(0) << INT(2); }),
+                    [&](CArchive& ar) { asio->LoadBin(ar, 200); });
+    else if (auto* directSound = dynamic_cast<CInstStreamDirectSoundOut*>(&out))
+        directSound->SetOptionSelected(0);
+}
+
+// The example synth's module, its panel kept, with a sine into both channels of an
+// output of the kind whose first device is selected.
+std::string WriteSineContainer(const ScratchFolder& folder, const std::string& name, const OutputKind& kind)
 {
     ExampleSchematic example = MakeExampleSynth(folder.Path().c_str());
     auto* sine = dynamic_cast<CInstStreamCode*>(CreateInExample(example, CInstStreamCode::kDspTypeId, 40, 30));
@@ -52,10 +74,10 @@ std::string WriteSineToDirectSoundContainer(const ScratchFolder& folder, const s
     CMultiLineStateData state;
     state.text = SineCode(kToneHz).c_str();
     sine->ApplyEditState(state);
-    auto* out = dynamic_cast<CInstStreamDirectSoundOut*>(
-        CreateInExample(example, CInstStreamDirectSoundOut::kTypeId, 50, 30));
+    CInst* out = CreateInExample(example, kind.typeId, 50, 30);
     EXPECT_NE(out, nullptr);
-    out->SetOptionSelected(0);
+    if (out)
+        SelectFirstDevice(*out);
     // The code's stream outputs follow its String output.
     example.module->AddLink(sine, 1, out, 0);
     example.module->AddLink(sine, 1, out, 1);
@@ -84,11 +106,11 @@ class EditorExportExeSound : public ::testing::Test {
 protected:
     // Exports the module through the editor (at editor) with the executable dialog
     // answered for one bitness; the product's path, empty when the export failed.
-    std::string Export(const std::string& editor, bool bits32)
+    std::string Export(const std::string& editor, bool bits32, const OutputKind& kind = kDirectSound)
     {
         const std::string products = folder / "products";
         const std::string product = products + (bits32 ? "/Synth" : "/Synth (64)");
-        const std::string container = WriteSineToDirectSoundContainer(folder, "sine.cvx");
+        const std::string container = WriteSineContainer(folder, "sine.cvx", kind);
         const std::string answersFile = folder / "answers.txt";
         WriteText(answersFile, std::string("dialog 8700\nset 8719 \"Synth\"\n") +
                                    (bits32 ? "check 8707 on\ncheck 8708 off\nset 8715 \""
@@ -106,7 +128,7 @@ protected:
     // Starts the product against a JACK server of the test's own under the display: its
     // window of the header's title and size with the panel shown inside, and the sine
     // recorded from its stream; then the window's close ends it with 0.
-    void PlayAndRecord(const std::string& product)
+    void PlayAndRecord(const std::string& product, const OutputKind& kind = kDirectSound)
     {
         const ExecutableHeader header = HeaderOf(product);
         const int width = int(std::trunc(header.width)), height = int(std::trunc(header.height));
@@ -136,7 +158,7 @@ protected:
 
         // The product's stream, once its two ports are there, into the recorder.
         const std::vector<std::string> ports =
-            watch.WaitForOutputs("Corvane DirectSound-" + std::to_string(run.Pid()), 2);
+            watch.WaitForOutputs(kind.streamClient + ("-" + std::to_string(run.Pid())), 2);
         ASSERT_EQ(ports.size(), 2u) << "the product's stream never registered its ports";
         for (size_t c = 0; c < 2; ++c)
             ASSERT_TRUE(watch.Connect(ports[c], "recorder:in_" + std::to_string(c + 1)));
@@ -146,7 +168,7 @@ protected:
             SCOPED_TRACE(c);
             const std::vector<float> take = recorder.Recorded(c);
             const float peak = *std::max_element(take.begin(), take.end());
-            EXPECT_NEAR(peak, 0.5f, 0.01f) << "the sine's level, in 16 bits";
+            EXPECT_NEAR(peak, 0.5f, 0.01f) << "the sine's level";
             EXPECT_NEAR(FrequencyOf(take, kServerRate), kToneHz, 0.5);
         }
 
@@ -164,6 +186,16 @@ TEST_F(EditorExportExeSound, TheProductOfASineIntoADirectSoundOutputPlaysItThrou
     const std::string product = Export(CORVANE_EDITOR, false);
     ASSERT_FALSE(product.empty());
     PlayAndRecord(product);
+}
+
+// The ASIO output's driver starts when the product's panel takes the focus, as the
+// DirectSound stream does; it plays the code compiled for it.
+TEST_F(EditorExportExeSound, TheProductOfASineIntoAnAsioOutputPlaysItThroughJackWhileItsWindowShowsThePanel)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    const std::string product = Export(CORVANE_EDITOR, false, kAsio);
+    ASSERT_FALSE(product.empty());
+    PlayAndRecord(product, kAsio);
 }
 
 #ifdef CORVANE_I386_PRODUCTS

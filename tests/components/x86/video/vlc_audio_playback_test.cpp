@@ -188,7 +188,10 @@ TEST_F(VlcAudioPlaybackTest, ASineServedOverLoopbackHttpPlaysWithItsValues)
         return answer;
     });
     auto* input = bench.Make<CInstVlcAudioStreamIn>(CInstVlcAudioStreamIn::kTypeId);
-    ASSERT_TRUE(Play(input, server.Url("/sine.wav")));
+    // On a failure, what reached the server and what came back tells libVLC's side apart
+    // from ours.
+    ASSERT_TRUE(Play(input, server.Url("/sine.wav")))
+        << server.Requests().size() << " request(s) served, " << TheDelivery().frames << " frame(s) delivered";
     ExpectTheFile(*input, 2);
     input->L2R_TriggerId(input->NextTriggerId(), 3);
 }

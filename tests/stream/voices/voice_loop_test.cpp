@@ -42,6 +42,14 @@ const char* const kFaultAtSix = "polyin n; polyin v; polyout y;\r\n"
                                 "cvtsi2ss xmm0,ecx; shufps xmm0,xmm0,0; movaps y,xmm0;\r\n"
                                 "cmp ecx,5; jne fine; xor eax,eax; mov eax,[rax]; fine:\r\n";
 
+// The same fault in code the loop runs two blocks a call: a table read far past the table
+// on the block's sixth sample, after the block's value is stored.
+const char* const kPairedFaultAtSix = "polyin n; polyin v; polyout y;\r\n"
+                                      "movaps xmm0,n; mulps xmm0,v; movaps y,xmm0;\r\n"
+                                      "mov eax,ecx; sub eax,5; cmp eax,0; jne fine;\r\n"
+                                      "push rcx; mov rcx,sine; sub eax,1; movss xmm1,[rcx+rax*4];\r\n"
+                                      "pop rcx; fine:\r\n";
+
 struct Rendered {
     // The output's samples, then the end point's four lanes after each sample.
     std::vector<float> values;
@@ -267,6 +275,26 @@ TEST(VoiceLoopTest, AFaultInTheSectionEndsTheSameWayWithEitherLoop)
     EXPECT_EQ(lean.values[4 * kRow + 1], 20.0f);
     for (size_t i = 5 * kRow; i < lean.values.size(); i += kRow)
         EXPECT_EQ(lean.values[i + 1], kSlotAfterFault) << "sample " << i / kRow;
+}
+
+// A fault in a pair of blocks ends as one in a block run alone: the same bits on the
+// output and in the end point's slot after every sample, and the output uncompiled.
+TEST(VoiceLoopTest, AFaultInAPairOfBlocksEndsAsInOneBlock)
+{
+    const LoopCase c = kCases[0];
+    const bool previous = CInstStreamPolyToMonoBase::SetVoicePairs(false);
+    const Rendered single = Render(c, 5, true, kPairedFaultAtSix, CInstStreamCode::kAsmTypeId);
+    CInstStreamPolyToMonoBase::SetVoicePairs(true);
+    const Rendered paired = Render(c, 5, true, kPairedFaultAtSix, CInstStreamCode::kAsmTypeId);
+    CInstStreamPolyToMonoBase::SetVoicePairs(previous);
+#if defined(__x86_64__)
+    EXPECT_TRUE(paired.paired);
+#endif
+    ASSERT_EQ(single.values.size(), paired.values.size());
+    EXPECT_EQ(std::memcmp(single.values.data(), paired.values.data(), single.values.size() * sizeof(float)), 0);
+    EXPECT_EQ(single.compiled, paired.compiled);
+    EXPECT_FALSE(paired.compiled);
+    EXPECT_NE(paired.values[0], 0.0f);
 }
 
 TEST(VoiceLoopTest, MachineCodeIsOnByDefault)

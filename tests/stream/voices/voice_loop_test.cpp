@@ -279,6 +279,8 @@ TEST(VoiceLoopTest, AFaultInTheSectionEndsTheSameWayWithEitherLoop)
 
 // A fault in a pair of blocks ends as one in a block run alone: the same bits on the
 // output and in the end point's slot after every sample, and the output uncompiled.
+// Pairs are x86-64 code, and the read far past the table is a fault there only.
+#if defined(__x86_64__)
 TEST(VoiceLoopTest, AFaultInAPairOfBlocksEndsAsInOneBlock)
 {
     const LoopCase c = kCases[0];
@@ -287,15 +289,14 @@ TEST(VoiceLoopTest, AFaultInAPairOfBlocksEndsAsInOneBlock)
     CInstStreamPolyToMonoBase::SetVoicePairs(true);
     const Rendered paired = Render(c, 5, true, kPairedFaultAtSix, CInstStreamCode::kAsmTypeId);
     CInstStreamPolyToMonoBase::SetVoicePairs(previous);
-#if defined(__x86_64__)
     EXPECT_TRUE(paired.paired);
-#endif
     ASSERT_EQ(single.values.size(), paired.values.size());
     EXPECT_EQ(std::memcmp(single.values.data(), paired.values.data(), single.values.size() * sizeof(float)), 0);
     EXPECT_EQ(single.compiled, paired.compiled);
     EXPECT_FALSE(paired.compiled);
     EXPECT_NE(paired.values[0], 0.0f);
 }
+#endif
 
 TEST(VoiceLoopTest, MachineCodeIsOnByDefault)
 {

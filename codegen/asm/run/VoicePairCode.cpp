@@ -29,27 +29,31 @@ struct Instruction {
     BYTE condition = 0;   // Jump: the condition's low four bits
 };
 
+// The prefixes an opcode may take, as bits: with any other (the integer opcodes without
+// 66 name MMX registers) it is not paired.
+constexpr uint8_t kP = 1, kO = 2, kS = 4, kD = 8; // none, 66, F3, F2
+constexpr uint8_t kAny = kP | kO | kS | kD, kPO = kP | kO;
+
 // The SSE opcodes (after 0F) whose operands are xmm registers or memory; with an 8-bit
 // immediate where `immediate`, and a ModRM reg field that extends the opcode where
-// `group` (the shifts by an immediate).
+// `group` (the shifts by an immediate). 66 0F 7E is movd into a general register, eax
+// only (DecodeSse).
 struct SseRow {
     BYTE opcode;
-    bool immediate;
-    bool group;
+    uint8_t prefixes;
+    bool immediate = false;
+    bool group = false;
 };
 
 constexpr SseRow kSse[] = {
-    {0x10, false, false}, {0x11, false, false}, {0x12, false, false}, {0x13, false, false},
-    {0x14, false, false}, {0x15, false, false}, {0x16, false, false}, {0x17, false, false},
-    {0x28, false, false}, {0x29, false, false}, {0x51, false, false}, {0x52, false, false},
-    {0x53, false, false}, {0x54, false, false}, {0x55, false, false}, {0x56, false, false},
-    {0x57, false, false}, {0x58, false, false}, {0x59, false, false}, {0x5A, false, false},
-    {0x5B, false, false}, {0x5C, false, false}, {0x5D, false, false}, {0x5E, false, false},
-    {0x5F, false, false}, {0x62, false, false}, {0x66, false, false}, {0x6A, false, false},
-    {0x6F, false, false}, {0x70, true, false},  {0x72, true, true},   {0x73, true, true},
-    {0x76, false, false}, {0x7F, false, false}, {0xC2, true, false},  {0xC6, true, false},
-    {0xD4, false, false}, {0xDB, false, false}, {0xDF, false, false}, {0xEB, false, false},
-    {0xEF, false, false}, {0xFA, false, false}, {0xFB, false, false}, {0xFE, false, false},
+    {0x10, kAny}, {0x11, kAny}, {0x12, kAny}, {0x13, kPO}, {0x14, kPO}, {0x15, kPO},
+    {0x16, kPO | kS}, {0x17, kPO}, {0x28, kPO}, {0x29, kPO}, {0x51, kAny}, {0x52, kP | kS},
+    {0x53, kP | kS}, {0x54, kPO}, {0x55, kPO}, {0x56, kPO}, {0x57, kPO}, {0x58, kAny},
+    {0x59, kAny}, {0x5A, kAny}, {0x5B, kPO | kS}, {0x5C, kAny}, {0x5D, kAny}, {0x5E, kAny},
+    {0x5F, kAny}, {0x62, kO}, {0x66, kO}, {0x6A, kO}, {0x6F, kO | kS}, {0x70, kO | kS | kD, true},
+    {0x72, kO, true, true}, {0x73, kO, true, true}, {0x76, kO}, {0x7E, kO | kS}, {0x7F, kO | kS},
+    {0xC2, kAny, true}, {0xC6, kPO, true}, {0xD4, kO}, {0xDB, kO}, {0xDF, kO}, {0xEB, kO},
+    {0xEF, kO}, {0xFA, kO}, {0xFB, kO}, {0xFE, kO},
 };
 
 constexpr BYTE kRex = 0x40, kRexB = 0x01, kRexX = 0x02, kRexR = 0x04;
@@ -65,9 +69,9 @@ const SseRow* FindSse(BYTE opcode)
     return nullptr;
 }
 
-bool IsPrefix(BYTE b)
+uint8_t PrefixBit(BYTE b)
 {
-    return b == 0x66 || b == 0xF2 || b == 0xF3;
+    return b == 0x66 ? kO : b == 0xF3 ? kS : b == 0xF2 ? kD : 0;
 }
 
 // The bytes of the address after ModRM (SIB and displacement); -1 for a form not paired.
@@ -90,19 +94,19 @@ int AddressBytes(const BYTE* code, int size, int modrmAt, bool table)
 
 bool DecodeSse(const BYTE* code, int size, bool table, Instruction& out)
 {
-    int at = IsPrefix(code[0]) ? 1 : 0;
+    const uint8_t prefix = PrefixBit(code[0]);
+    const int at = prefix ? 1 : 0;
     out.prefixLength = at;
     if (size < at + 3 || code[at] != 0x0F)
         return false;
     const SseRow* row = FindSse(code[at + 1]);
-    const bool movdToEax = code[at + 1] == 0x7E && at == 1 && code[0] == 0x66;
-    if (!row && !movdToEax && !(code[at + 1] == 0x7E && at == 1 && code[0] == 0xF3))
+    if (!row || (row->prefixes & (prefix ? prefix : kP)) == 0)
         return false;
     out.modrmAt = at + 2;
     const BYTE modrm = code[out.modrmAt];
-    if (movdToEax && (modrm >> 6 != 3 || (modrm & 7) != kRax))
+    if (row->opcode == 0x7E && prefix == kO && (modrm >> 6 != 3 || (modrm & 7) != kRax))
         return false; // movd into eax only: the early block's is r10d
-    if (row && row->group && modrm >> 6 != 3)
+    if (row->group && modrm >> 6 != 3)
         return false;
     const int address = AddressBytes(code, size, out.modrmAt, table);
     if (address < 0)
@@ -112,8 +116,8 @@ bool DecodeSse(const BYTE* code, int size, bool table, Instruction& out)
                        opcode == 0x7F;
     if (store && (modrm & 7) == kSib && modrm >> 6 != 3)
         return false; // a table both blocks may read: each block's writes keep their order
-    out.regIsXmm = !(row && row->group);
-    out.length = out.modrmAt + 1 + address + (row && row->immediate ? 1 : 0);
+    out.regIsXmm = !row->group;
+    out.length = out.modrmAt + 1 + address + (row->immediate ? 1 : 0);
     return out.length <= size;
 }
 

@@ -41,5 +41,5 @@ struct VoicePairSource {
 };
 
 // Writes the whole pair section for `source` (frame, head, paired body, tail) to `out`;
-// false, with `out` unspecified, where the body cannot be paired.
+// false where the body cannot be paired, `out` then of no use.
 bool WriteVoicePairCode(const VoicePairSource& source, std::vector<BYTE>& out);

@@ -6,6 +6,7 @@
 #include "codegen/asm/image/CVar.h"
 #include "codegen/asm/run/CompiledCodeCall.h"
 #include "codegen/asm/run/VoiceLoopCode.h"
+#include "codegen/asm/run/VoicePairCode.h"
 #include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -44,6 +45,7 @@ constexpr uint8_t kBlockRow = 3; // a row kind: one value for the whole block
 constexpr int kListingLines = 400;
 
 std::atomic<bool> g_sumLoopMachineCode{true};
+std::atomic<bool> g_voicePairs{true};
 
 // The per-sample section's own frame: the block pointer into rbp, the caller's back at
 // the end. Unlike the entry of code the engine calls, it leaves xmm6 and xmm7 alone: its
@@ -210,7 +212,8 @@ int CInstStreamPolyToMonoBase::RequestDataSize(CallId id, int* runningOffset)
 
 bool CInstStreamPolyToMonoBase::BuildSectionCode(CallId id, BYTE* mainData,
                                                  std::unique_ptr<CExecutableBuffer>& code,
-                                                 const int* sections, int sectionCount)
+                                                 const int* sections, int sectionCount,
+                                                 int* body)
 {
     const int capacity = std::max(GetMaxCodeSize(), 16);
     int size = code ? code->Size() : 0;
@@ -238,6 +241,8 @@ bool CInstStreamPolyToMonoBase::BuildSectionCode(CallId id, BYTE* mainData,
         if (process) {
             appendText(kSectionEntry);
             appendText(kSectionHead);
+            if (body)
+                body[0] = length;
         } else {
             buffer.AppendSnippet(asFrameEntry, kSnippetCodeSection, &length);
         }
@@ -247,6 +252,8 @@ bool CInstStreamPolyToMonoBase::BuildSectionCode(CallId id, BYTE* mainData,
         if (process) {
             if (m_sumLoop.used)
                 appendText(SectionResultText(input, id).c_str());
+            if (body)
+                body[1] = length;
             appendText(kSectionTail);
             appendText(kSectionExit);
         } else {
@@ -273,12 +280,38 @@ bool CInstStreamPolyToMonoBase::BuildSectionCode(CallId id, BYTE* mainData,
     return true;
 }
 
+void CInstStreamPolyToMonoBase::BuildPairCode(const int* body)
+{
+    if (!m_sumLoop.used || !g_voicePairs.load(std::memory_order_relaxed) || !m_sectionCode ||
+        body[1] <= body[0])
+        return;
+    VoicePairSource source;
+    source.body = m_sectionCode->Data() + body[0];
+    source.length = body[1] - body[0];
+    source.samplePosOffset = CSoundProcess::kSamplePosOffset;
+    std::vector<BYTE> pair;
+    if (!WriteVoicePairCode(source, pair))
+        return;
+    int size = m_pairCode ? m_pairCode->Size() : 0;
+    if (!MakeExecutable(m_pairCode, size, int(pair.size()))) {
+        m_pairCode.reset();
+        return;
+    }
+    std::memcpy(m_pairCode->Data(), pair.data(), pair.size());
+    if (m_pairCode->Seal())
+        m_pairEntry = m_pairCode->Data();
+}
+
 void CInstStreamPolyToMonoBase::CompilePolySection(CallId id, BYTE* mainData)
 {
     if (!m_engine || !m_record)
         return;
+    m_pairEntry = nullptr; // never a pair of the section about to be replaced
+    int body[2] = {0, 0};
     const bool processFits = BuildSectionCode(id, mainData, m_sectionCode, kProcessSections,
-                                              int(std::size(kProcessSections)));
+                                              int(std::size(kProcessSections)), body);
+    if (processFits)
+        BuildPairCode(body);
     const bool initFits = BuildSectionCode(id, mainData, m_sectionInitCode, kInitSections,
                                            int(std::size(kInitSections)));
     const unsigned report = !processFits ? kSectionCodeTooLarge
@@ -633,6 +666,11 @@ bool CInstStreamPolyToMonoBase::SetSumLoopMachineCode(bool enabled)
     return g_sumLoopMachineCode.exchange(enabled);
 }
 
+bool CInstStreamPolyToMonoBase::SetVoicePairs(bool enabled)
+{
+    return g_voicePairs.exchange(enabled);
+}
+
 bool CInstStreamPolyToMonoBase::AppendSumLoop(CodeBuffer* buffer, int* codeLength) const
 {
 #if defined(__x86_64__)
@@ -640,6 +678,7 @@ bool CInstStreamPolyToMonoBase::AppendSumLoop(CodeBuffer* buffer, int* codeLengt
         return false;
     VoiceLoopTargets targets;
     targets.sectionEntry = &m_sectionEntry;
+    targets.pairEntry = &m_pairEntry;
     targets.blockCount = &m_blockCount;
     targets.blocks = m_voiceData.data();
     targets.hopMask = m_sumLoop.hopMask;

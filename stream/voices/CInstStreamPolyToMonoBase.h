@@ -81,6 +81,11 @@ public:
     // Whether the summing variants run their loop as machine code (on unless switched
     // off, to compare with the assembler form); returns the previous setting.
     static bool SetSumLoopMachineCode(bool enabled);
+    // Whether that loop runs two voice blocks a call where the section has a pair form
+    // (on unless switched off, to compare with one a call); returns the previous setting.
+    static bool SetVoicePairs(bool enabled);
+    // Whether the section compiled last has a pair form.
+    bool HasVoicePairs() const { return m_pairEntry != nullptr; }
 
     // ---- Queries -------------------------------------------------------------------------
     int GetVoiceBlockCount() const { return m_blockCount; }
@@ -121,8 +126,11 @@ private:
     // Appends the summing loop of VoiceLoopCode.h; false where the target has none.
     bool AppendSumLoop(CodeBuffer* buffer, int* codeLength) const;
     bool RunSectionCode(const CExecutableBuffer* code, BYTE* data);
+    // `body` (where given) gets where the body lies between the section's head and tail.
     bool BuildSectionCode(CallId id, BYTE* mainData, std::unique_ptr<CExecutableBuffer>& code,
-                          const int* sections, int sectionCount);
+                          const int* sections, int sectionCount, int* body = nullptr);
+    // The pair form of the section just built, whose body lies at [body[0], body[1]).
+    void BuildPairCode(const int* body);
     void WriteLaneValues(CSoundProcess* block, int lane);
     void WriteStartSample(CSoundProcess* block);
     void BuildLaneLayout();
@@ -139,6 +147,9 @@ private:
     // What the mono code reads through its external symbols: the section code's entry,
     // the voice table and its count.
     const BYTE* m_sectionEntry = nullptr;
+    // The summing loop's pair form of the section (VoicePairCode.h), null for none.
+    std::unique_ptr<CExecutableBuffer> m_pairCode;
+    const BYTE* m_pairEntry = nullptr;
     std::array<BYTE*, kMaxVoiceBlocks> m_voiceData{};
     int32_t m_blockCount = 0;
     int m_monoOutputOffset = 0;

@@ -23,10 +23,15 @@
 //     returns zero there.
 //   - The lane mask of a block (all bits for a lane in use) is applied once, to the
 //     block's poly value, after its section has run: lanes not in use add 0.
+//   - Where the section has a pair form (VoicePairCode.h), the loop takes the blocks two
+//     a call while two are left, the late block in rdx and the early one in r9, and the
+//     rest one a call. The pair form changes every xmm register, so the sum waits on the
+//     stack across its call, and r8 to r11, which it may change, are saved around the
+//     whole loop. The pair entry is read before every pair: the section is rebuilt.
 //
 // The result equals the assembler form's bit for bit: blocks are visited from the last
 // table entry to the first and each masked value is added with the same operand order
-// (masked + sum), starting from +0. The sum reaches the end point's output slot once,
+// (masked + sum), starting from +0, in pairs as one a call. The sum reaches the end point's output slot once,
 // after the last block; the hop form leaves it as it was on the samples it skips.
 #include "platform/win/WinTypes.h"
 
@@ -34,6 +39,7 @@
 
 struct VoiceLoopTargets {
     const BYTE* const* sectionEntry = nullptr; // read every sample: the section is rebuilt
+    const BYTE* const* pairEntry = nullptr;    // the pair form, null where there is none
     const int32_t* blockCount = nullptr;
     BYTE* const* blocks = nullptr;              // the voice block table, last entry first
     const int32_t* hopMask = nullptr;           // runs only where (counter & mask) == 0
@@ -43,7 +49,7 @@ struct VoiceLoopTargets {
 };
 
 // Room enough for any loop.
-constexpr int kVoiceLoopCodeRoom = 160;
+constexpr int kVoiceLoopCodeRoom = 256;
 
 #if defined(__x86_64__)
 // Writes the loop to `out` (kVoiceLoopCodeRoom bytes); answers its length.

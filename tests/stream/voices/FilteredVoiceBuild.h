@@ -34,9 +34,16 @@ inline void DefinePatchTypes(TestCatalogue& c)
     c.Register<CInstStreamMath>(kMul);
 }
 
-// Builds the patch in `bench` and starts its voices; the buffered output that renders it,
-// or null (with `error` set) when it does not compile or stays silent.
-inline CInstFPOut* BuildPatch(PolyBench& bench, const char*& error)
+// The patch's output and its summing end point, compiled, no voice started yet. Where
+// `cutoffFollowsSaw`, the filter's cutoff is the saw rather than the velocity,
+// so that its coefficients change from one update to the next.
+struct Patch {
+    CInstVoicesToPoly* voices = nullptr;
+    CInstStreamPolyToMono* sum = nullptr;
+    CInstFPOut* output = nullptr;
+};
+
+inline Patch ConnectPatch(PolyBench& bench, bool cutoffFollowsSaw = false)
 {
     DefinePatchTypes(bench.Catalogue());
     CInstVoicesToPoly* voices = bench.Voices();
@@ -48,7 +55,10 @@ inline CInstFPOut* BuildPatch(PolyBench& bench, const char*& error)
     auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
     CInstFPOut* output = bench.Output();
     Connect(voices, 0, saw, 0);
-    Connect(voices, 2, coefs, 0);
+    if (cutoffFollowsSaw)
+        Connect(saw, 0, coefs, 0);
+    else
+        Connect(voices, 2, coefs, 0);
     Connect(voices, 2, coefs, 1);
     Connect(saw, 0, biquad, 0);
     for (int k = 0; k < 5; ++k)
@@ -58,12 +68,27 @@ inline CInstFPOut* BuildPatch(PolyBench& bench, const char*& error)
     Connect(level, 0, sum, 0);
     Connect(sum, 0, output, 0);
     bench.Recompile();
-    if (!output->IsCompiled() || !sum->IsSectionCompiled()) {
+    return {voices, sum, output};
+}
+
+// Starts voice `v` (0 up) of the patch.
+inline void StartVoice(const Patch& patch, int v, int velocity = kVelocity)
+{
+    patch.voices->L2R_VoiceNew(patch.voices->NextTriggerId(), v + 1, Note(v), velocity, 0, nullptr, 0);
+}
+
+// Builds the patch in `bench` and starts its voices; the buffered output that renders it,
+// or null (with `error` set) when it does not compile or stays silent.
+inline CInstFPOut* BuildPatch(PolyBench& bench, const char*& error)
+{
+    const Patch patch = ConnectPatch(bench);
+    CInstFPOut* output = patch.output;
+    if (!output->IsCompiled() || !patch.sum->IsSectionCompiled()) {
         error = "the patch did not compile";
         return nullptr;
     }
     for (int v = 0; v < kVoices; ++v)
-        voices->L2R_VoiceNew(voices->NextTriggerId(), v + 1, Note(v), kVelocity, 0, nullptr, 0);
+        StartVoice(patch, v);
     output->ProcessSamples(0, kSamples, 2);
     const float* left = output->GetLeftBuffer();
     if (std::all_of(left, left + kSamples, [](float x) { return x == 0.0f; })) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,10 +42,19 @@ const char* const kFaultAtSix = "polyin n; polyin v; polyout y;\r\n"
                                 "cvtsi2ss xmm0,ecx; shufps xmm0,xmm0,0; movaps y,xmm0;\r\n"
                                 "cmp ecx,5; jne fine; xor eax,eax; mov eax,[rax]; fine:\r\n";
 
+// The same fault in code the loop runs two blocks a call: a table read far past the table
+// on the block's sixth sample, after the block's value is stored.
+const char* const kPairedFaultAtSix = "polyin n; polyin v; polyout y;\r\n"
+                                      "movaps xmm0,n; mulps xmm0,v; movaps y,xmm0;\r\n"
+                                      "mov eax,ecx; sub eax,5; cmp eax,0; jne fine;\r\n"
+                                      "push rcx; mov rcx,sine; sub eax,1; movss xmm1,[rcx+rax*4];\r\n"
+                                      "pop rcx; fine:\r\n";
+
 struct Rendered {
     // The output's samples, then the end point's four lanes after each sample.
     std::vector<float> values;
     bool compiled = false;
+    bool paired = false; // the section had a form for two blocks a call
 };
 
 Rendered Render(const LoopCase& c, int voiceCount, bool machineCode, const char* polyText = kPhase,
@@ -89,6 +99,7 @@ Rendered Render(const LoopCase& c, int voiceCount, bool machineCode, const char*
         values.insert(values.end(), lanes, lanes + 4);
     }
     rendered.compiled = output->IsCompiled() && endPoint->IsSectionCompiled();
+    rendered.paired = endPoint->HasVoicePairs();
     CInstStreamPolyToMonoBase::SetSumLoopMachineCode(previous);
     return rendered;
 }
@@ -170,6 +181,73 @@ TEST(VoiceLoopTest, TheFilteredVoicesRenderTheSameBitsWithAndWithoutTheCarry)
     EXPECT_EQ(std::memcmp(lean.data(), whole.data(), lean.size() * sizeof(float)), 0);
 }
 
+// Two voice blocks a call against one a call, with every end point kind (combined,
+// packed, with a hop): the same bits in the output and the end point's slot, for counts
+// of blocks that leave one over after the pairs.
+TEST(VoiceLoopTest, TwoBlocksACallSumTheSameBitsAsOne)
+{
+    for (const LoopCase& c : kCases) {
+        for (int voices : {5, 9, 13}) {
+            SCOPED_TRACE(testing::Message() << "type " << c.typeId << " hop " << c.hopSize << " voices " << voices);
+            const bool previous = CInstStreamPolyToMonoBase::SetVoicePairs(false);
+            const Rendered single = Render(c, voices, true);
+            CInstStreamPolyToMonoBase::SetVoicePairs(true);
+            const Rendered paired = Render(c, voices, true);
+            CInstStreamPolyToMonoBase::SetVoicePairs(previous);
+            EXPECT_FALSE(single.paired);
+#if defined(__x86_64__)
+            EXPECT_TRUE(paired.paired);
+#endif
+            ASSERT_EQ(single.values.size(), paired.values.size());
+            EXPECT_EQ(std::memcmp(single.values.data(), paired.values.data(), single.values.size() * sizeof(float)), 0);
+        }
+    }
+}
+
+// The benchmark's voices two blocks a call against one a call, as they are and with the
+// cutoff following the saw. Voices start one to three samples apart, so that the
+// blocks of a pair began on different samples and update their filter coefficients
+// (every fourth sample of a block) on different samples: the two blocks branch apart
+// inside one call, and an update on the other block's sample shows in the bits. Counts
+// leave a block partly free and one over.
+TEST(VoiceLoopTest, TheFilteredVoicesRenderTheSameBitsTwoBlocksACall)
+{
+    const auto render = [](bool pairs, int voiceCount, bool sawCutoff, bool& paired) {
+        const bool previous = CInstStreamPolyToMonoBase::SetVoicePairs(pairs);
+        std::vector<float> samples;
+        {
+            ScopedEngineSettings settings;
+            PolyBench bench;
+            const filtered_voice::Patch patch = filtered_voice::ConnectPatch(bench, sawCutoff);
+            for (int v = 0; v < voiceCount; ++v) {
+                filtered_voice::StartVoice(patch, v, 40 + 5 * v);
+                const std::vector<float> run = bench.Run(patch.output, 1 + v % 3);
+                samples.insert(samples.end(), run.begin(), run.end());
+            }
+            const std::vector<float> run = bench.Run(patch.output, 300);
+            samples.insert(samples.end(), run.begin(), run.end());
+            paired = patch.sum->HasVoicePairs();
+        }
+        CInstStreamPolyToMonoBase::SetVoicePairs(previous);
+        return samples;
+    };
+    for (const bool sawCutoff : {false, true}) {
+      for (int voices : {1, 5, 8, 13, 16}) {
+        SCOPED_TRACE(testing::Message() << voices << " voices, cutoff from the saw " << sawCutoff);
+        bool pairedForm = false, singleForm = true;
+        const std::vector<float> paired = render(true, voices, sawCutoff, pairedForm);
+        const std::vector<float> single = render(false, voices, sawCutoff, singleForm);
+#if defined(__x86_64__)
+        EXPECT_TRUE(pairedForm);
+#endif
+        EXPECT_FALSE(singleForm);
+        ASSERT_EQ(paired.size(), single.size());
+        EXPECT_NE(std::count(paired.begin(), paired.end(), 0.0f), std::ptrdiff_t(paired.size()));
+        EXPECT_EQ(std::memcmp(paired.data(), single.data(), paired.size() * sizeof(float)), 0);
+      }
+    }
+}
+
 // The fault recovery does not depend on the loop's form: a fault inside a block's
 // section code silences the same samples and leaves the same compiled state. The end
 // point's slot then keeps the last whole sum, where the assembler form had left the
@@ -198,6 +276,27 @@ TEST(VoiceLoopTest, AFaultInTheSectionEndsTheSameWayWithEitherLoop)
     for (size_t i = 5 * kRow; i < lean.values.size(); i += kRow)
         EXPECT_EQ(lean.values[i + 1], kSlotAfterFault) << "sample " << i / kRow;
 }
+
+// A fault in a pair of blocks ends as one in a block run alone: the same bits on the
+// output and in the end point's slot after every sample, and the output uncompiled.
+// Pairs are x86-64 code, and the read far past the table is a fault there only.
+#if defined(__x86_64__)
+TEST(VoiceLoopTest, AFaultInAPairOfBlocksEndsAsInOneBlock)
+{
+    const LoopCase c = kCases[0];
+    const bool previous = CInstStreamPolyToMonoBase::SetVoicePairs(false);
+    const Rendered single = Render(c, 5, true, kPairedFaultAtSix, CInstStreamCode::kAsmTypeId);
+    CInstStreamPolyToMonoBase::SetVoicePairs(true);
+    const Rendered paired = Render(c, 5, true, kPairedFaultAtSix, CInstStreamCode::kAsmTypeId);
+    CInstStreamPolyToMonoBase::SetVoicePairs(previous);
+    EXPECT_TRUE(paired.paired);
+    ASSERT_EQ(single.values.size(), paired.values.size());
+    EXPECT_EQ(std::memcmp(single.values.data(), paired.values.data(), single.values.size() * sizeof(float)), 0);
+    EXPECT_EQ(single.compiled, paired.compiled);
+    EXPECT_FALSE(paired.compiled);
+    EXPECT_NE(paired.values[0], 0.0f);
+}
+#endif
 
 TEST(VoiceLoopTest, MachineCodeIsOnByDefault)
 {

@@ -111,6 +111,22 @@ TEST_F(CrossBitness, EveryProductOfTheExportPlaysThePhraseAlike)
     }
 }
 
+// Six notes held together, begun a few hundred samples apart, fill two voice blocks: the
+// x86-64 products run them two blocks a call, the 32-bit ones one a call, and every
+// product plays them sample for sample alike.
+TEST_F(CrossBitness, SixHeldNotesPlayAlikeInEveryProduct)
+{
+    std::ofstream(m_folder / "notes.txt") << "0 note-on 57 100\n0.007 note-on 60 90\n0.013 note-on 64 80\n"
+                                             "0.02 note-on 69 70\n0.029 note-on 72 60\n0.031 note-on 76 50\n"
+                                             "0.3 note-off 60 0\n0.35 note-off 72 0\n";
+    const std::string vst3 = Play({false, true}, "vst3-64.wav");
+    ASSERT_GT(vst3.size(), 44u * 1000) << "half a second of audio";
+    for (const Product p : {Product{true, true}, Product{false, false}, Product{true, false}}) {
+        SCOPED_TRACE(PathOf(p));
+        EXPECT_EQ(Play(p, "other.wav"), vst3);
+    }
+}
+
 // Gain 0.8 and tone 0.6 set in each bitness and saved give the same bytes; given to the
 // other bitness, the state sounds as the values set directly there, and is saved again as
 // the same bytes.

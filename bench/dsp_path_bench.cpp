@@ -372,7 +372,7 @@ public:
     void PrintRatios() const
     {
         std::printf("\nns per sample and ratios (greater than 1: the first is slower)\n");
-        Ratio("16 voices, compiled / C++ (goal below 0.67)", "Poly16Compiled", "Poly16Cpp");
+        Ratio("16 voices, compiled / C++ (goal 0.35)", "Poly16Compiled", "Poly16Cpp");
         const double poly = Find("Poly16Compiled"), polyCpp = Find("Poly16Cpp");
         if (poly > 0 && polyCpp > 0)
             std::printf("  %-52s %8.2f / %8.2f ns\n", "16 voices, per voice, compiled / C++",

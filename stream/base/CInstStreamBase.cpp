@@ -297,13 +297,22 @@ void CInstStreamBase::Unregister()
     m_deactivated = true;
     if (m_codeError && GetParent())
         CInst::ClearError(GetParent());
-    if (m_codeImage) {
-        for (int v = 0; v < m_codeImage->GetVariableCount(); ++v) {
-            if (CVar* var = m_codeImage->GetVariable(v))
-                var->ClearStorage();
-        }
-    }
+    ForgetDataBlock(m_codeImage.get());
     CInst::Unregister();
+}
+
+void CInstStreamBase::ForgetDataBlock(CCodeImage* image)
+{
+    for (int v = 0; image && v < image->GetVariableCount(); ++v) {
+        if (CVar* var = image->GetVariable(v))
+            var->ClearStorage();
+    }
+}
+
+void CInstStreamBase::RunOtherCodeImage(std::unique_ptr<CCodeImage>& other)
+{
+    m_codeImage.swap(other);
+    ForgetDataBlock(other.get());
 }
 
 void CInstStreamBase::Register()

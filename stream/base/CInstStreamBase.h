@@ -102,6 +102,11 @@ protected:
         m_codeImage.swap(image);
         return image;
     }
+    // Runs `other` in place of the current image, which goes back into `other` having
+    // forgotten the data block, as the whole component does on removal. For a component
+    // that keeps a second text and picks one as its links call for, before its variables
+    // are placed.
+    void RunOtherCodeImage(std::unique_ptr<CCodeImage>& other);
 
 private:
     // The component as the owner its variables ask for call ids.
@@ -115,6 +120,7 @@ private:
     };
 
     bool IsConnectorVariable(const CString& name);
+    static void ForgetDataBlock(CCodeImage* image);
 
     std::unique_ptr<CCodeImage> m_codeImage;
     CallId m_activeQueryId = CallId(-1);

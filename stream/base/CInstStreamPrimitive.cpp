@@ -1,5 +1,7 @@
 #include "stream/base/CInstStreamPrimitive.h"
 
+#include "engine/protocol/CConnectorIn.h"
+
 const PrimitiveVariant& ChoosePrimitiveVariant(const PrimitiveFamily& family, int typeId)
 {
     for (const PrimitiveVariant& row : family.variants)
@@ -36,10 +38,33 @@ CInstStreamPrimitive::CInstStreamPrimitive(const PrimitiveFamily& family, int ty
     const bool own32 = kAsmBuildTarget == 1 && m_variant.text32;
     if (!UseCachedCode(key))
         CompileAndCacheCode(key, own32 ? m_variant.text32 : m_variant.text);
+    const PrimitiveUnlinkedForm* form = m_variant.unlinked;
+    if (form && GetCodeImage() && (!own32 || form->text32))
+        m_idle = CloneCodeOf(key + ":" + form->variant, own32 ? form->text32 : form->text);
+}
+
+bool CInstStreamPrimitive::FormInputsUnlinked() const
+{
+    const uint32_t inputs = m_variant.unlinked->inputs;
+    for (int i = 0; i < GetInputCount(); ++i)
+        if ((inputs >> i & 1) && m_inputs[size_t(i)]->GetLinkCount() > 0)
+            return false;
+    return true;
+}
+
+void CInstStreamPrimitive::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t output)
+{
+    if (m_idle && FormInputsUnlinked() != m_unlinkedRuns) {
+        RunOtherCodeImage(m_idle);
+        m_unlinkedRuns = !m_unlinkedRuns;
+    }
+    CInstStreamBase::R2L_AllocateOffsets(id, nextOffset, output);
 }
 
 void CInstStreamPrimitive::BindConst(const char* name, const void* address)
 {
-    if (GetCodeImage())
-        GetCodeImage()->BindExternal(name, uint64_t(reinterpret_cast<uintptr_t>(address)));
+    const uint64_t value = uint64_t(reinterpret_cast<uintptr_t>(address));
+    for (CCodeImage* image : {GetCodeImage(), m_idle.get()})
+        if (image)
+            image->BindExternal(name, value);
 }

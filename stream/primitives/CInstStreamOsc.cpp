@@ -7,6 +7,20 @@ namespace {
 // The sync edge of the float masks: xmm1 = in2 AND NOT lastsync, lastsync = in2.
 #define SYNC_EDGE "movaps xmm1,lastsync;movaps lastsync,xmm0;andnps xmm1,xmm0;"
 
+// The float oscillators' phase inputs, in the form with sync (1) or the unlinked one (0):
+// the sync edge into xmm1 (by way of reg); the phase before the advance into xmm1; the
+// phase offset added.
+#define SYNC_START(sync, reg) SYNC_START_##sync(reg)
+#define SYNC_START_1(reg)                                                                   \
+    "movaps " reg ",in2;movaps xmm1,lastsync;movaps lastsync," reg ";andnps xmm1," reg ";"
+#define SYNC_START_0(reg) ""
+#define PHASE_BEFORE(sync) PHASE_BEFORE_##sync
+#define PHASE_BEFORE_1 "andnps xmm1,ramp;"
+#define PHASE_BEFORE_0 "movaps xmm1,ramp;"
+#define PHASE_OFFSET(sync) PHASE_OFFSET_##sync
+#define PHASE_OFFSET_1 "addps xmm1,in1;"
+#define PHASE_OFFSET_0 ""
+
 // Four x87 loads of table entries at the indices in tmp (element size 4, or byte offsets).
 #define LOAD4(load, table, scale)                                                            \
     "mov rcx," table ";mov eax,tmp[0];" load " [rcx+rax" scale "];mov eax,tmp[1];" load          \
@@ -24,18 +38,28 @@ namespace {
 // that read finds the next row's first entry (after the last row, the table's guard
 // entry): the tables keep all of those equal to the row's own first entry to the bit
 // (WaveTables.h), so the pair is the wrapped one.
-#define BAND_LIMITED_FLOAT(table)                                                            \
+//
+// Both forms: with `sync` the phase restarts on the sync edge and the phase offset (in1)
+// is added to the read position; without, for the unlinked form, the phase before the
+// advance is the ramp itself and nothing is added. The phase offset and the sync input
+// read zero when unlinked, and the ramp is never -0 (every ramp is a difference, which
+// rounds a zero to +0, and starts at +0), so ramp + 0 and ramp AND NOT 0 are the ramp to
+// the bit: the forms agree on every sample.
+#define BAND_LIMITED_FLOAT_FORM(table, sync)                                                 \
     "float fLASTWAVE=1023;int iWAVEMASK=1023;float fSAMPLES=2048;int iSAMPLEMASK=2047;"      \
     "int iONE=1;float fHALF=0.5;float ramp=0;float lastsync=0;int tmp=0;"                    \
-    "movaps xmm0,in2;" SYNC_EDGE                                                              \
+    SYNC_START(sync, "xmm0")                                                                  \
     "movaps xmm0,in0;rcpps xmm4,xmm0;minps xmm4,fLASTWAVE;cvttps2dq xmm7,xmm4;"               \
     "pand xmm7,iWAVEMASK;pslld xmm7,11;"                                                      \
-    "andnps xmm1,ramp;mulps xmm0,fHALF;addps xmm0,xmm1;cvttps2dq xmm2,xmm0;"                  \
-    "cvtdq2ps xmm2,xmm2;subps xmm0,xmm2;movaps ramp,xmm0;addps xmm1,in1;mulps xmm1,fSAMPLES;" \
-    "cvtps2dq xmm2,xmm1;cvtdq2ps xmm3,xmm2;subps xmm3,xmm1;"                                  \
+    PHASE_BEFORE(sync) "mulps xmm0,fHALF;addps xmm0,xmm1;cvttps2dq xmm2,xmm0;"                \
+    "cvtdq2ps xmm2,xmm2;subps xmm0,xmm2;movaps ramp,xmm0;" PHASE_OFFSET(sync)                 \
+    "mulps xmm1,fSAMPLES;cvtps2dq xmm2,xmm1;cvtdq2ps xmm3,xmm2;subps xmm3,xmm1;"             \
     "movaps xmm5,xmm2;pand xmm5,iSAMPLEMASK;paddd xmm5,xmm7;"                                 \
     "push rcx;mov rcx," table ";" GATHER4_PAIRS_FROM("xmm5", "xmm4", "xmm0", "xmm1") "pop rcx;" \
     "movaps xmm1,xmm4;subps xmm1,xmm0;mulps xmm3,xmm1;addps xmm3,xmm4;movaps out0,xmm3;"
+
+#define BAND_LIMITED_FLOAT(table) BAND_LIMITED_FLOAT_FORM(table, 1)
+#define BAND_LIMITED_FLOAT_UNLINKED(table) BAND_LIMITED_FLOAT_FORM(table, 0)
 
 // One lane pair (element offset x) of the double saw or triangle: the pair's sync edge
 // widened by duplicating each lane's mask (unpack), the phase advance, the read position,
@@ -70,27 +94,37 @@ namespace {
     BAND_LIMITED_PAIR("unpcklps", "0", table) "shufps xmm5,xmm5,14;"                          \
     BAND_LIMITED_PAIR("unpckhps", "2", table)
 
-constexpr PrimitiveVariant kSaw = {27, 0, nullptr, BAND_LIMITED_FLOAT("sawtooth")};
+// The phase offset (input 1) and the sync (input 2).
+constexpr uint32_t kPhaseInputs = 0b110;
+constexpr PrimitiveUnlinkedForm kSawUnlinked = {kPhaseInputs, "free",
+                                                BAND_LIMITED_FLOAT_UNLINKED("sawtooth")};
+constexpr PrimitiveVariant kSaw = {27, 0, nullptr, BAND_LIMITED_FLOAT("sawtooth"), nullptr,
+                                   &kSawUnlinked};
 constexpr PrimitiveVariant kSawRows[] = {
     kSaw,
-    {72, 27, nullptr, BAND_LIMITED_FLOAT("sawtooth")},
-    {157, 27, nullptr, BAND_LIMITED_FLOAT("sawtooth")},
-    {196, 27, nullptr, BAND_LIMITED_FLOAT("sawtooth")},
+    {72, 27, nullptr, BAND_LIMITED_FLOAT("sawtooth"), nullptr, &kSawUnlinked},
+    {157, 27, nullptr, BAND_LIMITED_FLOAT("sawtooth"), nullptr, &kSawUnlinked},
+    {196, 27, nullptr, BAND_LIMITED_FLOAT("sawtooth"), nullptr, &kSawUnlinked},
 };
 // Every id builds and stores the one double saw.
 constexpr PrimitiveVariant kSawDouble = {1149, 1149, nullptr, BAND_LIMITED_DOUBLE("dsawtooth")};
-constexpr PrimitiveVariant kTriangle = {165, 0, nullptr, BAND_LIMITED_FLOAT("triangle")};
+constexpr PrimitiveUnlinkedForm kTriangleUnlinked = {kPhaseInputs, "free",
+                                                     BAND_LIMITED_FLOAT_UNLINKED("triangle")};
+constexpr PrimitiveVariant kTriangle = {165, 0, nullptr, BAND_LIMITED_FLOAT("triangle"), nullptr,
+                                        &kTriangleUnlinked};
 constexpr PrimitiveVariant kTriangleDouble = {1150, 0, nullptr,
                                               BAND_LIMITED_DOUBLE("dtriangle")};
 
-constexpr PrimitiveVariant kSine = {
-    33, 0, nullptr,
-    "float fTABLESIZE=65536;int iTABLEMASK=65535;float fHALF=0.5;float ramp=0;float lastsync=0;"
-    "int tmp=0;movaps xmm2,in2;movaps xmm1,lastsync;movaps lastsync,xmm2;andnps xmm1,xmm2;"
-    "andnps xmm1,ramp;movaps xmm0,in0;mulps xmm0,fHALF;addps xmm0,xmm1;cvttps2dq xmm2,xmm0;"
-    "cvtdq2ps xmm2,xmm2;subps xmm0,xmm2;movaps ramp,xmm0;addps xmm1,in1;mulps xmm1,fTABLESIZE;"
-    "cvtps2dq xmm1,xmm1;pand xmm1,iTABLEMASK;movaps tmp,xmm1;"
-    "push rcx;" LOAD4("fld", "sine", "*4") "pop rcx;" STORE4("fstp", "out0")};
+// The float sine in the form with sync or the unlinked one, as the saw's.
+#define SINE_FLOAT_FORM(sync)                                                                \
+    "float fTABLESIZE=65536;int iTABLEMASK=65535;float fHALF=0.5;float ramp=0;float lastsync=0;" \
+    "int tmp=0;" SYNC_START(sync, "xmm2") PHASE_BEFORE(sync) "movaps xmm0,in0;mulps xmm0,fHALF;"     \
+    "addps xmm0,xmm1;cvttps2dq xmm2,xmm0;cvtdq2ps xmm2,xmm2;subps xmm0,xmm2;movaps ramp,xmm0;" \
+    PHASE_OFFSET(sync) "mulps xmm1,fTABLESIZE;cvtps2dq xmm1,xmm1;pand xmm1,iTABLEMASK;"       \
+    "movaps tmp,xmm1;push rcx;" LOAD4("fld", "sine", "*4") "pop rcx;" STORE4("fstp", "out0")
+
+constexpr PrimitiveUnlinkedForm kSineUnlinked = {kPhaseInputs, "free", SINE_FLOAT_FORM(0)};
+constexpr PrimitiveVariant kSine = {33, 0, nullptr, SINE_FLOAT_FORM(1), nullptr, &kSineUnlinked};
 
 // One lane pair of the double sine: the widened sync edge, the wrapped phase advance and
 // the rounded read position, its index into the low lanes of reg.
@@ -108,6 +142,18 @@ constexpr PrimitiveVariant kSineDouble = {
     "shufps xmm4,xmm5,68;pand xmm4,iTABLEMASK;pslld xmm4,3;movaps tmp,xmm4;"
     "push rcx;" LOAD4("dfld", "dsine", "") "pop rcx;" STORE4("dfstp", "out0")};
 
+#undef SINE_FLOAT_FORM
+#undef PHASE_OFFSET_0
+#undef PHASE_OFFSET_1
+#undef PHASE_OFFSET
+#undef PHASE_BEFORE_0
+#undef PHASE_BEFORE_1
+#undef PHASE_BEFORE
+#undef SYNC_START_0
+#undef SYNC_START_1
+#undef SYNC_START
+#undef BAND_LIMITED_FLOAT_UNLINKED
+#undef BAND_LIMITED_FLOAT_FORM
 #undef SINE_PAIR
 #undef BAND_LIMITED_DOUBLE
 #undef DOUBLE_OSC_CONNECTORS

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr const char* kKey = "CInstStreamEnvelope";
-constexpr int kStageOutput = 1;
-constexpr int kFastReleaseOutput = 2;
 constexpr const char* kDeclarations =
     "float stage=1.0;float stageOn=0.5;float stageExecute=2.5;float two=2.0;float five=5.0;"
     "float fastRelease=0.0;";
@@ -21,28 +19,39 @@ constexpr const char* kStageLoad = "movaps xmm1,stage;";
 constexpr const char* kStageCopy = "movaps out0,xmm1;";
 constexpr const char* kStep =
     "movaps xmm2,xmm1;movaps xmm3,xmm1;cmpps xmm2,stageOn,5;"
-    "cmpps xmm3,stageExecute,2;andps xmm3,xmm2;andps xmm3,two;addps xmm1,xmm3;"
-    "movaps xmm2,five;subps xmm2,xmm1;andps xmm2,in0;addps xmm1,xmm2;movaps stage,xmm1;";
+    "cmpps xmm3,stageExecute,2;andps xmm3,xmm2;andps xmm3,two;addps xmm1,xmm3;";
+// Input 0 moves the lanes it sets to stage 5. Unlinked it reads zero, which adds +0 to a
+// stage that is never -0: the step is left out, and the stage comes out the same.
+constexpr const char* kEnd = "movaps xmm2,five;subps xmm2,xmm1;andps xmm2,in0;addps xmm1,xmm2;";
+constexpr const char* kStageStore = "movaps stage,xmm1;";
 
-CString TextFor(int outputs)
+CString TextFor(int form)
 {
     CString text = kDeclarations;
-    if (outputs & kFastReleaseOutput)
+    if (form & CInstStreamEnvelope::kFastReleaseOutput)
         text += kFastReleaseCopy;
     text += kStageLoad;
-    if (outputs & kStageOutput)
+    if (form & CInstStreamEnvelope::kStageOutput)
         text += kStageCopy;
     text += kStep;
+    if (form & CInstStreamEnvelope::kEndInput)
+        text += kEnd;
+    text += kStageStore;
     return text;
 }
 
-// The text writing both outputs keeps the key it always had.
-CString KeyFor(int outputs)
+// The text writing both outputs with its input linked keeps the key it always had; the
+// forms without their input keep the numbers of their outputs and add "u".
+CString KeyFor(int form)
 {
     CString key = kKey;
-    if (outputs != (kStageOutput | kFastReleaseOutput)) {
+    const int outputs = form & CInstStreamEnvelope::kBothOutputs;
+    const bool readsEnd = form & CInstStreamEnvelope::kEndInput;
+    if (outputs != CInstStreamEnvelope::kBothOutputs || !readsEnd) {
         key += ":";
         key += CString(std::to_string(outputs).c_str());
+        if (!readsEnd)
+            key += "u";
     }
     return key;
 }
@@ -53,43 +62,41 @@ CInstStreamEnvelope::CInstStreamEnvelope(int typeId, CSynth* synth, CInstCustom*
                                          int16_t x, int16_t y)
     : CInstStreamBase(typeId, synth, parent, x, y)
 {
-    for (int outputs = 0; outputs <= kBothOutputs; ++outputs) {
-        if (!UseCachedCode(KeyFor(outputs)))
-            CompileAndCacheCode(KeyFor(outputs), TextFor(outputs));
-        m_idle[size_t(outputs)] = ExchangeCodeImage(nullptr);
+    for (int form = 0; form < kFormCount; ++form) {
+        if (!UseCachedCode(KeyFor(form)))
+            CompileAndCacheCode(KeyFor(form), TextFor(form));
+        m_idle[size_t(form)] = ExchangeCodeImage(nullptr);
     }
-    SetCodeImage(std::move(m_idle[kBothOutputs]));
+    SetCodeImage(std::move(m_idle[kFullForm]));
 }
 
-int CInstStreamEnvelope::LinkedOutputs() const
+int CInstStreamEnvelope::LinkedForm() const
 {
-    int outputs = 0;
+    int form = 0;
     if (m_outputs.size() > 0 && m_outputs[0]->GetLinkCount() > 0)
-        outputs |= kStageOutput;
+        form |= kStageOutput;
     if (m_outputs.size() > 1 && m_outputs[1]->GetLinkCount() > 0)
-        outputs |= kFastReleaseOutput;
-    return outputs;
+        form |= kFastReleaseOutput;
+    if (m_inputs.size() > 0 && m_inputs[0]->GetLinkCount() > 0)
+        form |= kEndInput;
+    return form;
 }
 
-void CInstStreamEnvelope::RunTextFor(int outputs)
+void CInstStreamEnvelope::RunTextFor(int form)
 {
-    if (outputs == m_written || !m_idle[size_t(outputs)])
+    if (form == m_running || !m_idle[size_t(form)])
         return;
-    std::unique_ptr<CCodeImage> previous = ExchangeCodeImage(std::move(m_idle[size_t(outputs)]));
-    // The text leaving forgets the data block, as the whole component does on removal.
-    for (int v = 0; previous && v < previous->GetVariableCount(); ++v) {
-        if (CVar* var = previous->GetVariable(v))
-            var->ClearStorage();
-    }
-    m_idle[size_t(m_written)] = std::move(previous);
-    m_written = outputs;
+    std::unique_ptr<CCodeImage> other = std::move(m_idle[size_t(form)]);
+    RunOtherCodeImage(other);
+    m_idle[size_t(m_running)] = std::move(other);
+    m_running = form;
 }
 
 // The walk that places the variables comes first in every compilation, so the text chosen
 // here is the one compiled, initialised and registered with the voice blocks.
 void CInstStreamEnvelope::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t output)
 {
-    RunTextFor(LinkedOutputs());
+    RunTextFor(LinkedForm());
     CInstStreamBase::R2L_AllocateOffsets(id, nextOffset, output);
 }
 

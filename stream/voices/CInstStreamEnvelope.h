@@ -7,9 +7,10 @@
 // Input 0 (StreamBoolean) sets the stage to 5; input 1 (Boolean) says whether the voice
 // waits for this envelope. Output 0 the stage, output 1 the fast-release flag.
 //
-// The code copies a value to an output only while that output is linked: one text for
-// each combination of linked outputs, chosen each time a compilation places the
-// component's variables, so the recompilation after a link change picks it afresh.
+// The code copies a value to an output only while that output is linked, and takes in
+// input 0 only while it is linked: one text for each combination, chosen each time a
+// compilation places the component's variables, so the recompilation after a link change
+// picks it afresh.
 #include "stream/base/CInstStreamBase.h"
 
 #include <array>
@@ -24,13 +25,19 @@ public:
     int R2L_InitSound(CallId id, PolySectionRecord* record, int16_t output) override;
     void InitLane(CallId id, CSoundProcess* block, int lane, int16_t output) override;
 
-private:
+    // The bits of a text's form: the outputs it writes and whether it reads input 0.
+    static constexpr int kStageOutput = 1;
+    static constexpr int kFastReleaseOutput = 2;
     static constexpr int kBothOutputs = 3;
-    int LinkedOutputs() const;
-    void RunTextFor(int outputs);
+    static constexpr int kEndInput = 4;
+    static constexpr int kFullForm = kBothOutputs | kEndInput;
+    static constexpr int kFormCount = 8;
 
-    // The texts not running, by the outputs they write (bit 0 the stage, bit 1 the
-    // fast-release flag); the running one is the base's and writes m_written.
-    std::array<std::unique_ptr<CCodeImage>, kBothOutputs + 1> m_idle;
-    int m_written = kBothOutputs;
+private:
+    int LinkedForm() const;
+    void RunTextFor(int form);
+
+    // The texts not running, by form; the running one is the base's, of form m_running.
+    std::array<std::unique_ptr<CCodeImage>, kFormCount> m_idle;
+    int m_running = kFullForm;
 };

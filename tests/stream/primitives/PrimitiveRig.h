@@ -10,9 +10,10 @@
 
 struct PrimitiveRig {
     // inputs: connector types of the primitive's inputs; outputs likewise. The id it is
-    // stored as gets the same connectors.
+    // stored as gets the same connectors. Only the first `linked` inputs get a source
+    // (all of them for -1); the others stay unlinked until Link.
     template <class T>
-    T* Build(int typeId, std::vector<int> inputs, std::vector<int> outputs)
+    T* Build(int typeId, std::vector<int> inputs, std::vector<int> outputs, int linked = -1)
     {
         std::vector<TestConnectorEntry> ins, outs;
         for (int type : inputs)
@@ -28,7 +29,8 @@ struct PrimitiveRig {
         for (size_t i = 0; i < inputs.size(); ++i) {
             isDoubleInput.push_back(inputs[i] == ctStreamDouble);
             sources.push_back(bench.Source(isDoubleInput.back()));
-            Connect(sources.back(), 0, primitive, int(i));
+            if (linked < 0 || int(i) < linked)
+                Connect(sources.back(), 0, primitive, int(i));
         }
         Connect(primitive, 0, bench.output, 0);
         bench.Recompile();
@@ -37,6 +39,13 @@ struct PrimitiveRig {
         under = primitive;
         isDouble = !outputs.empty() && outputs[0] == ctStreamDouble;
         return primitive;
+    }
+
+    // Links an input left unlinked by Build to its source and recompiles.
+    void Link(int input)
+    {
+        Connect(sources[size_t(input)], 0, under, input);
+        bench.Recompile();
     }
 
     void Set(int input, const std::array<double, 4>& lanes)

@@ -303,6 +303,54 @@ TEST(StreamOscillatorTest, TheDoubleSineStaysInOneCycleAndFollowsTheFloatOne)
     }
 }
 
+// With neither the phase offset nor the sync linked, the float oscillators run a text
+// without them; every sample keeps its bits, from negative and huge frequencies too, and
+// linking the sync later brings the whole text back, sync edge and all. The output bits
+// of a rig with every input linked, or with the frequency only (one bench at a time).
+template <class T>
+std::vector<std::array<uint32_t, 4>> UnlinkedFormRun(int typeId, bool allLinked)
+{
+    PrimitiveRig rig;
+    rig.Build<T>(typeId, {ctStream, ctStream, ctStreamBoolean}, {ctStream}, allLinked ? -1 : 1);
+    EXPECT_EQ(static_cast<T*>(rig.under)->RunsUnlinkedForm(), !allLinked);
+    std::vector<std::array<uint32_t, 4>> bits;
+    for (const Lanes& f : {Lanes{0.013, -0.37, 0.9999, 2.5}, Lanes{1e-7, -1e-5, 0.5, 3e9}}) {
+        rig.Set(0, f);
+        for (int n = 0; n < 1000; ++n)
+            bits.push_back(FloatBits(rig.Step()));
+    }
+    if (allLinked)
+        rig.bench.Recompile();
+    else
+        rig.Link(2);
+    EXPECT_FALSE(static_cast<T*>(rig.under)->RunsUnlinkedForm());
+    rig.SetAll(0, 0.01);
+    for (int n = 0; n < 40; ++n) {
+        rig.SetMask(2, {n % 7 == 3, n % 5 == 1, false, n >= 20});
+        bits.push_back(FloatBits(rig.Step()));
+    }
+    return bits;
+}
+
+template <class T>
+void CheckUnlinkedForm(int typeId)
+{
+    SCOPED_TRACE(typeId);
+    const auto linked = UnlinkedFormRun<T>(typeId, true);
+    const auto unlinked = UnlinkedFormRun<T>(typeId, false);
+    ASSERT_EQ(linked.size(), unlinked.size());
+    for (size_t n = 0; n < linked.size(); ++n)
+        ASSERT_EQ(linked[n], unlinked[n]) << "sample " << n;
+}
+
+TEST(StreamOscillatorTest, WithoutPhaseOffsetOrSyncLinkedTheFloatOscillatorsKeepEveryBit)
+{
+    ScopedEngineSettings settings;
+    CheckUnlinkedForm<CInstStreamOscSaw>(27);
+    CheckUnlinkedForm<CInstStreamOscTriangle>(165);
+    CheckUnlinkedForm<CInstStreamOscSine>(33);
+}
+
 TEST(StreamOscillatorTest, RetiredSawIdsAreStoredAsTheSaw)
 {
     ScopedEngineSettings settings;

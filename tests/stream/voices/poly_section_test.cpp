@@ -467,4 +467,37 @@ TEST(PolySectionTest, AnEnvelopeOutputLinkedLaterCarriesItsValue)
     }
 }
 
+// An envelope whose end input is unlinked runs without it and moves through its stages
+// as before; linked later, the recompiled envelope reads it again and a voice it sets
+// jumps to stage 5.
+TEST(PolySectionTest, AnEnvelopesEndInputLinkedLaterEndsItsVoice)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    CInstStreamEnvelope* envelope = bench.Envelope();
+    CInstStreamCode* mix = bench.Code("polyin v; polyin st; polyout y;\r\ny = v * 0 + st;\r\n");
+    CInstStreamCode* end = bench.Code("polyin v; polyboolout d;\r\nd = v > 0.5;\r\n");
+    auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
+    CInstFPOut* output = bench.Output();
+    ASSERT_FALSE(mix->IsErrorMarked());
+    ASSERT_FALSE(end->IsErrorMarked());
+    Connect(voices, kVelocityOutput, mix, 0);
+    Connect(envelope, 0, mix, 1);
+    Connect(mix, 1, sum, 0);
+    Connect(sum, 0, output, 0);
+    Connect(voices, kVelocityOutput, end, 0);
+    bench.Recompile();
+    StartVoice(voices, 1, 60, 127);
+    StartVoice(voices, 2, 62, 20);
+    EXPECT_EQ(bench.Run(output, 3), (std::vector<float>{2.0f, 6.0f, 6.0f}));
+
+    Connect(end, 1, envelope, 0);
+    bench.Synth().NotifyPreCompileAndRecompile();
+    bench.Synth().EndOfBlockStep(0);
+    StartVoice(voices, 3, 60, 127); // velocity 1: at stage 5 after its first sample
+    StartVoice(voices, 4, 62, 20);  // below a half: runs on
+    EXPECT_EQ(bench.Run(output, 3), (std::vector<float>{2.0f, 8.0f, 8.0f}));
+}
+
 } // namespace

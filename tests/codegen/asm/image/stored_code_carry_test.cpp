@@ -66,6 +66,8 @@ const CarryCase kCarries[] = {
     {"an instruction outside SSE", "rdtsc; movaps xmm0,a; movaps o,xmm0;"},
     {"a short displacement with no variable", "movaps xmm0,[ebp+16]; movaps o,xmm0;"},
     {"another base register", "movaps xmm0,[eax]; movaps o,xmm0;"},
+    {"an indexed address", "mov eax,0; movaps xmm0,[ebp+eax]; movaps o,xmm0;"},
+    {"x87 on a variable", "float t; movaps xmm0,a; movaps t,xmm0; fld t[0]; fstp t[1]; movaps xmm0,t; movaps o,xmm0;"},
     {"an array element", "float t[4]; movaps xmm0,a; movaps t,xmm0; movaps o,xmm0;"},
     {"a predefined constant, declared nowhere", "movaps xmm0,a; mulps xmm0,_PI; movaps o,xmm0;"},
     {"init code", "stage0; movaps xmm0,a; movaps o,xmm0;"},

@@ -69,20 +69,6 @@ const OpcodeRow* FindOpcode(BYTE opcode)
     return nullptr;
 }
 
-uint8_t PrefixBit(BYTE prefix)
-{
-    switch (prefix) {
-    case 0x66:
-        return k66;
-    case 0xF3:
-        return kF3;
-    case 0xF2:
-        return kF2;
-    default:
-        return 0;
-    }
-}
-
 int MemoryWidth(const OpcodeRow& row, uint8_t prefix)
 {
     if (!row.scalarWithPrefix)
@@ -97,8 +83,8 @@ bool DecodeSseInstruction(const BYTE* code, int size, SseInstruction& out)
     out = SseInstruction{};
     out.bytes = code;
     out.prefix = kNone;
-    if (size > 0 && PrefixBit(code[0]) != 0) {
-        out.prefix = PrefixBit(code[0]);
+    if (size > 0 && SsePrefixBit(code[0]) != 0) {
+        out.prefix = SsePrefixBit(code[0]);
         out.prefixLength = 1;
     }
     int at = out.prefixLength;

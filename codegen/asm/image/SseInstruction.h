@@ -14,6 +14,12 @@ constexpr uint8_t kAny = kNone | k66 | kF3 | kF2;
 constexpr uint8_t kPacked = kNone | k66;
 } // namespace sse_prefix
 
+// The sse_prefix bit of a prefix byte (66, F3, F2); 0 for any other byte.
+constexpr uint8_t SsePrefixBit(BYTE prefix)
+{
+    return prefix == 0x66 ? sse_prefix::k66 : prefix == 0xF3 ? sse_prefix::kF3 : prefix == 0xF2 ? sse_prefix::kF2 : 0;
+}
+
 enum class SseRole : uint8_t {
     Reads,     // the register operand from itself and the other operand
     ReadsByte, // the same with an 8-bit immediate

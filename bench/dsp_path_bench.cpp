@@ -21,6 +21,7 @@
 #include "devices/host/CInstStreamVstInput.h"
 #include "devices/host/CInstStreamVstOutput.h"
 #include "engine/events/CTimedEventScheduler.h"
+#include "engine/synth/CEngineRegistry.h"
 #include "stream/io/CInstFPOut.h"
 #include "stream/primitives/CInstStreamCode.h"
 #include "tests/support/EngineBench.h"
@@ -208,12 +209,24 @@ public:
         CMultiLineStateData edit;
         edit.text = text.c_str();
         code->ApplyEditState(edit);
-        if (m_last)
-            Link(m_last, kFirstStreamOut, code, 0);
-        else
-            Link(m_input, 0, code, 0);
-        m_last = code;
-        m_codes.push_back(code);
+        Follow(code);
+    }
+
+    // The same, the component's code saved as an export saves it (its image, no text)
+    // and loaded as a product loads it.
+    void AddStored(const std::string& text)
+    {
+        auto* written = m_bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+        CMultiLineStateData edit;
+        edit.text = text.c_str();
+        written->ApplyEditState(edit);
+        m_bench.Synth().GetRegistry()->m_exporting = true;
+        const std::vector<BYTE> bytes = ArchiveBytes([&](CArchive& ar) { written->SaveBin(ar); });
+        m_bench.Synth().GetRegistry()->m_exporting = false;
+        auto* code = m_bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+        ReadArchive(bytes, [&](CArchive& ar) { code->LoadBin(ar, kCodeImageFileVersion); });
+        code->OnAttach();
+        Follow(code);
     }
 
     bool Compile()
@@ -255,9 +268,21 @@ public:
         SetCounters(state);
     }
 
+    bool FourSamplesPerPass() const { return m_output->IsFourSamplesPerPass(); }
+
 private:
     // A code component's output 0 is its text; the stream outputs follow.
     static constexpr int kFirstStreamOut = 1;
+
+    void Follow(CInstStreamCode* code)
+    {
+        if (m_last)
+            Link(m_last, kFirstStreamOut, code, 0);
+        else
+            Link(m_input, 0, code, 0);
+        m_last = code;
+        m_codes.push_back(code);
+    }
 
     EngineBench m_bench;
     ScopedRunMode m_mode{kRunModeVst3};
@@ -268,11 +293,15 @@ private:
     std::vector<float> m_right = std::vector<float>(size_t(kBlock));
 };
 
-void RunFeedForward(benchmark::State& state, const std::vector<std::string>& texts)
+void RunFeedForward(benchmark::State& state, const std::vector<std::string>& texts, bool stored = false)
 {
     FeedForwardChain chain;
-    for (const std::string& text : texts)
-        chain.Add(text);
+    for (const std::string& text : texts) {
+        if (stored)
+            chain.AddStored(text);
+        else
+            chain.Add(text);
+    }
     if (!chain.Compile()) {
         state.SkipWithError("the feed-forward chain did not compile");
         return;
@@ -281,15 +310,30 @@ void RunFeedForward(benchmark::State& state, const std::vector<std::string>& tex
         state.SkipWithError("the feed-forward chain renders other samples than the C++ loop");
         return;
     }
+    if (!chain.FourSamplesPerPass()) {
+        state.SkipWithError("the feed-forward chain runs one sample a pass");
+        return;
+    }
     chain.Run(state);
 }
 
-void FeedForwardStatements(benchmark::State& state)
+std::string FeedForwardStatementsText()
 {
     std::string text = "streamin in0; streamout out0;\r\nfloat x;\r\nx = in0;\r\n";
     for (int i = 0; i < kFeedForwardSteps; ++i)
         text += std::string("x = ") + kStep + ";\r\n";
-    RunFeedForward(state, {text + "out0 = x;\r\n"});
+    return text + "out0 = x;\r\n";
+}
+
+void FeedForwardStatements(benchmark::State& state)
+{
+    RunFeedForward(state, {FeedForwardStatementsText()});
+}
+
+// The statements as an exported product runs them: from the stored image, no text.
+void FeedForwardStatementsStored(benchmark::State& state)
+{
+    RunFeedForward(state, {FeedForwardStatementsText()}, true);
 }
 
 void FeedForwardExpression(benchmark::State& state)
@@ -345,6 +389,7 @@ BENCHMARK(ChainComponents);
 BENCHMARK(ChainCpp<4>)->Name("ChainCpp4Lanes");
 BENCHMARK(ChainCpp<1>)->Name("ChainCpp1Lane");
 BENCHMARK(FeedForwardStatements);
+BENCHMARK(FeedForwardStatementsStored);
 BENCHMARK(FeedForwardExpression);
 BENCHMARK(FeedForwardComponents);
 BENCHMARK(FeedForwardCpp);
@@ -385,6 +430,8 @@ public:
         Ratio("feed-forward, 100 statements / C++ -O3 (goal 1.3)", "FeedForwardStatements", "FeedForwardCpp");
         Ratio("feed-forward, one expression / C++ -O3 (goal 1.3)", "FeedForwardExpression", "FeedForwardCpp");
         Ratio("feed-forward, 100 components / 100 statements (goal 1.2)", "FeedForwardComponents",
+              "FeedForwardStatements");
+        Ratio("feed-forward, 100 statements stored / from the text (goal 1.0)", "FeedForwardStatementsStored",
               "FeedForwardStatements");
         const double out = Find("OutEqualsIn"), plugIn = Find("OutEqualsInPlugIn");
         if (out > 0)

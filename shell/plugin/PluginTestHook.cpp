@@ -10,9 +10,12 @@
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowLayer.h"
 #include "shell/PluginStartup.h"
+#include "shell/plugin/CPluginCore.h"
 #include "shell/plugin/HostRequestQueue.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/sound/BufferedInputPacing.h"
+#include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 #include "engine/synth/CSynth.h"
 #include "view/CSchematicWnd.h"
 
@@ -206,4 +209,21 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestViewListening(u
 extern "C" __attribute__((visibility("default"))) void CorvaneTestPaceInputs(uint64_t maxMs)
 {
     BufferedInputPacing::Enable(std::chrono::milliseconds(int64_t(std::min<uint64_t>(maxMs, INT32_MAX))));
+}
+
+extern "C" __attribute__((visibility("default"))) int CorvaneTestFourSamplePasses(vst3::FUnknown* instance)
+{
+    try {
+        auto* core = dynamic_cast<CPluginCore*>(instance);
+        CSynth* synth = core ? core->GetSynth() : nullptr;
+        if (!synth)
+            return -1;
+        EngineLockScope lock; // the code is rebuilt under this lock
+        IAudioOutputProcessing* output = synth->GetMainAudioOutput();
+        if (!output || !output->IsCompiled())
+            return -1;
+        return output->IsFourSamplesPerPass() ? 1 : 0;
+    } catch (...) {
+        return -1;
+    }
 }

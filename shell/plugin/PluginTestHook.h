@@ -1,6 +1,8 @@
 #pragma once
 // What a test build of the plug-in library reports about its process-wide state through
 // its one extra export, CorvaneTestHook.
+#include "platform/vst3/FUnknown.h"
+
 #include <cstdint>
 
 struct CorvanePluginTestReport {
@@ -48,3 +50,7 @@ extern "C" using CorvaneTestViewListeningFunction = int(unsigned long window);
 // until they hold its frames, at most maxMs a wait (0: they wait no more), so that a host
 // rendering as fast as it can plays as fast as they deliver and never races them.
 extern "C" using CorvaneTestPaceInputsFunction = void(uint64_t maxMs);
+// Whether the main audio output of the plug-in instance a host holds (any of its
+// interfaces) runs its code four consecutive samples a pass: 1 then, 0 when it runs one
+// sample a pass, -1 when the instance is not this library's or its output is not compiled.
+extern "C" using CorvaneTestFourSamplePassesFunction = int(vst3::FUnknown* instance);

@@ -4,6 +4,7 @@
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
 #include "codegen/asm/image/CodeSaveTarget.h"
+#include "codegen/asm/image/StoredCodeCarry.h"
 #include "codegen/asm/text/AssembleCode.h"
 #include "codegen/dsp/TranslateDspCode.h"
 #include "engine/sound/DataOffset.h"
@@ -870,6 +871,9 @@ void CInstStreamCode::LoadBin(CArchive& ar, int16_t fileVersion)
     } else {
         RebuildCodeText();
     }
+    // The stored image runs in place of the (empty) text: its own answer holds.
+    if (m_storedImageLoaded)
+        m_carriesNothing = GetCodeImage()->CarriesNothing();
     BindValueInputs();
 }
 
@@ -896,6 +900,11 @@ void CInstStreamCode::LoadCurrentForm(CArchive& ar, int16_t fileVersion)
                             fileVersion >= kCodeImageFileVersion && !image->IsFailed();
         if (!usable || GetCodeImage())
             continue;
+        // No text is left to tell whether the code carries anything from one sample to
+        // the next: the machine code shows it, or the code runs one sample a pass.
+        // Assembler written by a user is never taken as carrying nothing.
+        const bool carriesNothing = m_kind != kAsmKind && StoredCodeCarriesNothing(*image);
+        image->SetCarriesNothing(carriesNothing);
         SetCodeImage(std::move(image));
         m_storedImageLoaded = true;
         MatchConnectors(true);

@@ -9,7 +9,8 @@
 // previous image and connectors in place and marks the error on the line where the
 // translator or assembler stopped; without a previous image the component is silent
 // (its outputs read slots that no code writes) and keeps its connectors as they are. A stored image
-// is run only when the schematic carries no text for it (an exported schematic).
+// is run only when the schematic carries no text for it (an exported schematic); whether
+// its code carries nothing from one sample to the next is then read from its machine code.
 //
 // Connectors that a declaration change leaves over move to spare lists while unlinked
 // and are reused by the next connector added; linked ones stay until unlinked.
@@ -155,7 +156,9 @@ private:
     PanelHitInfo m_hit;
     bool m_translationOk = true;
     int m_translationError = -1;
-    // The translator's answer for the text (assembler text written by a user: never).
+    // Whether the code carries nothing from one sample to the next: the translator's
+    // answer for the text, or the stored image's own for an image run in place of the
+    // text (assembler text written by a user: never).
     bool m_carriesNothing = false;
     bool m_foreignImageOnly = false; // loaded with no text and an image for the other processor
     int m_kind;

@@ -159,7 +159,9 @@ public:
     bool IsFailed() const { return m_failed; }
     void SetFailed(bool failed) { m_failed = failed; }
     // Whether the code carries nothing from one sample to the next, so that its lanes may
-    // hold four consecutive samples; only its author knows, and nothing stored keeps it.
+    // hold four consecutive samples. Nothing stored keeps it: its author says so (the
+    // translator), or for an image read from a file the reading of its machine code
+    // (StoredCodeCarry.h).
     bool CarriesNothing() const { return m_carriesNothing; }
     void SetCarriesNothing(bool carriesNothing) { m_carriesNothing = carriesNothing; }
     // The same code's form for a pass of four consecutive samples, one a lane, where it

@@ -1,5 +1,7 @@
 #include "codegen/asm/run/VoicePairCode.h"
 
+#include "codegen/asm/image/SseInstruction.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -31,7 +33,7 @@ struct Instruction {
 
 // The prefixes an opcode may take, as bits: with any other (the integer opcodes without
 // 66 name MMX registers) it is not paired.
-constexpr uint8_t kP = 1, kO = 2, kS = 4, kD = 8; // none, 66, F3, F2
+constexpr uint8_t kP = sse_prefix::kNone, kO = sse_prefix::k66, kS = sse_prefix::kF3, kD = sse_prefix::kF2;
 constexpr uint8_t kAny = kP | kO | kS | kD, kPO = kP | kO;
 
 // The SSE opcodes (after 0F) whose operands are xmm registers or memory; with an 8-bit
@@ -69,11 +71,6 @@ const SseRow* FindSse(BYTE opcode)
     return nullptr;
 }
 
-uint8_t PrefixBit(BYTE b)
-{
-    return b == 0x66 ? kO : b == 0xF3 ? kS : b == 0xF2 ? kD : 0;
-}
-
 // The bytes of the address after ModRM (SIB and displacement); -1 for a form not paired.
 // `table` is whether rcx holds a table pointer here.
 int AddressBytes(const BYTE* code, int size, int modrmAt, bool table)
@@ -94,7 +91,7 @@ int AddressBytes(const BYTE* code, int size, int modrmAt, bool table)
 
 bool DecodeSse(const BYTE* code, int size, bool table, Instruction& out)
 {
-    const uint8_t prefix = PrefixBit(code[0]);
+    const uint8_t prefix = SsePrefixBit(code[0]);
     const int at = prefix ? 1 : 0;
     out.prefixLength = at;
     if (size < at + 3 || code[at] != 0x0F)

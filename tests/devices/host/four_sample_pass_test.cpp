@@ -17,35 +17,20 @@
 #include "stream/voices/CInstStreamMonoToPoly.h"
 #include "stream/voices/CInstStreamPolyToMono.h"
 #include "tests/devices/host/RenderBench.h"
+#include "tests/support/FourSampleChains.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kAssembler = 1; // a code component of the assembler kind
-constexpr int kUnknown = 2;   // a stream component that says nothing of its code
+using namespace four_sample_chains;
+
 constexpr int kUnknownType = 965;
-
-struct Piece {
-    int kind; // 0: DSP code
-    const char* text;
-};
-
-struct SectionCase {
-    const char* what;
-    std::vector<Piece> pieces;
-};
-
-std::ostream& operator<<(std::ostream& out, const SectionCase& c)
-{
-    return out << c.what;
-}
 
 // Host input, the pieces in series on their first stream input and output, host output.
 class SectionBench : public RenderBench {
@@ -111,30 +96,6 @@ private:
 
 constexpr const char* kFourSamples = "\r\n***** Sample Rate ***** \r\n; 4 samples per pass\r\n";
 constexpr const char* kOneSample = "\r\n***** Sample Rate ***** \r\n; one sample per pass\r\n";
-
-const char* const kStep = "streamin x; streamout o; o = x * 0.999 + 0.0001;";
-
-const SectionCase kFeedForward[] = {
-    {"the host input alone", {}},
-    {"out = in", {{0, "streamin in0; streamout out0; out0 = in0;"}}},
-    {"100 statements on a local written first",
-     {{0, "streamin in0; streamout out0; float x; x = in0; x = x * 0.999 + 0.0001; x = x * 0.999 + 0.0001; out0 = x;"}}},
-    {"one expression", {{0, "streamin in0; streamout out0; out0 = (in0 * 0.999 + 0.0001) * 0.999 + 0.0001;"}}},
-    {"components in series", {{0, kStep}, {0, kStep}, {0, kStep}}},
-    {"a constant and a conditional", {{0, "streamin a; streamout o; float g = 0.5; o = a > 0 ? a * g : -a;"}}},
-};
-
-const SectionCase kScalar[] = {
-    {"state read before written", {{0, "streamin a; streamout o; float x; x = x * 0.5 + a; o = x;"}}},
-    {"a delay", {{0, "streamin a; streamout o; float z; o = z; z = a;"}}},
-    {"a table write", {{0, "streamin a; streamout o; float t[4]; int i; t[i] = a; o = a;"}}},
-    {"stage-0 code", {{0, "streamin a; streamout o; float g; stage(0) { g = 2; } o = a * g;"}}},
-    {"a hop", {{0, "streamin a; streamout o; hop(4) { o = a; }"}}},
-    {"user assembler", {{kAssembler, "streamin a; streamout o; movaps xmm0,a; movaps o,xmm0;"}}},
-    {"an unknown component", {{kUnknown, "streamin a;streamout o;movaps xmm0,a;movaps o,xmm0;"}}},
-    {"one carrying component among feed-forward ones",
-     {{0, kStep}, {0, "streamin a; streamout o; float p; p = p + a; o = p;"}, {0, kStep}}},
-};
 
 class FeedForwardSection : public ::testing::TestWithParam<SectionCase> {};
 class ScalarSection : public ::testing::TestWithParam<SectionCase> {};
@@ -289,44 +250,6 @@ Rendering Render(const SectionCase& c, bool allowFour, bool playing)
     }
     HostSync_ResetForTest();
     return r;
-}
-
-// The bench's feed-forward chains: 100 steps as statements, as one expression and as
-// 100 components, and "out = in" alone.
-const std::vector<std::string>& BenchTexts()
-{
-    static const std::vector<std::string> texts = [] {
-        constexpr int kSteps = 100;
-        const std::string step = "x * 0.999 + 0.0001";
-        std::string statements = "streamin in0; streamout out0;\r\nfloat x;\r\nx = in0;\r\n";
-        std::string expression = "in0";
-        for (int i = 0; i < kSteps; ++i) {
-            statements += "x = " + step + ";\r\n";
-            expression = "(" + expression + ") * 0.999 + 0.0001";
-        }
-        return std::vector<std::string>{statements + "out0 = x;\r\n",
-                                        "streamin in0; streamout out0;\r\nout0 = " + expression + ";\r\n",
-                                        "streamin x; streamout o;\r\no = " + step + ";\r\n"};
-    }();
-    return texts;
-}
-
-std::vector<SectionCase> BenchChains()
-{
-    const std::vector<std::string>& texts = BenchTexts();
-    return {{"100 statements", {{0, texts[0].c_str()}}},
-            {"100 steps as one expression", {{0, texts[1].c_str()}}},
-            {"100 components", std::vector<Piece>(100, Piece{0, texts[2].c_str()})},
-            {"out = in alone", {{0, "streamin in0; streamout out0;\r\nout0 = in0;\r\n"}}}};
-}
-
-std::vector<SectionCase> EveryMonoChain()
-{
-    std::vector<SectionCase> cases(std::begin(kFeedForward), std::end(kFeedForward));
-    cases.insert(cases.end(), std::begin(kScalar), std::end(kScalar));
-    for (const SectionCase& c : BenchChains())
-        cases.push_back(c);
-    return cases;
 }
 
 class BothForms : public ::testing::TestWithParam<SectionCase> {};

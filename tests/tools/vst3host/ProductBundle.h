@@ -287,5 +287,34 @@ inline void ExpectLeftFramedOneBlockLate(const TempFolder& folder, const std::st
     }
 }
 
+// The test input and what the bundle's plug-in made of it, as the host writes it.
+struct RenderedBundle {
+    WavAudio input;
+    WavAudio output;
+};
+
+// Renders `frames` of the test input through the bundle's plug-in; `after`, when given,
+// is called with the module and the instance once the render is written.
+inline RenderedBundle RenderBundle(const TempFolder& folder, const std::string& bundle, int frames,
+                                   const std::function<void(Vst3Module&, Vst3Instance&)>& after = {})
+{
+    Vst3Module module(bundle);
+    Vst3Instance instance(module, 0);
+    RenderSettings settings;
+    settings.frames = frames;
+    RenderedBundle rendered{TestInput(settings.sampleRate, size_t(frames)), {}};
+    const std::string path = folder / "out.wav";
+    {
+        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
+        RenderSession session(instance, settings);
+        session.Render({}, &rendered.input, writer);
+        writer.Close();
+    }
+    rendered.output = ReadWav(path);
+    if (after)
+        after(module, instance);
+    return rendered;
+}
+
 } // namespace host_test
 #endif

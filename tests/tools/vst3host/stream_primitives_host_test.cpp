@@ -27,30 +27,6 @@ namespace {
 using namespace host_test;
 using namespace vst3;
 
-struct Rendered {
-    WavAudio input;
-    WavAudio output;
-};
-
-// The test input through the bundle's plug-in, as the host writes it.
-Rendered RenderBundle(const TempFolder& folder, const std::string& bundle, int frames)
-{
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, 0);
-    RenderSettings settings;
-    settings.frames = frames;
-    Rendered rendered{TestInput(settings.sampleRate, size_t(frames)), {}};
-    const std::string path = folder / "out.wav";
-    {
-        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
-        RenderSession session(instance, settings);
-        session.Render({}, &rendered.input, writer);
-        writer.Close();
-    }
-    rendered.output = ReadWav(path);
-    return rendered;
-}
-
 // L out = L in x R in (type 78, the retired multiplier); R out = 0 - R in (type 1135).
 std::string WriteMathsBundle(const TempFolder& folder)
 {
